@@ -1,0 +1,42 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
+
+namespace engine {
+
+Component::~Component() = default;
+Behaviour::~Behaviour() = default;
+
+Transform& Component::transform() const { return object_->transform; }
+
+void Component::SetEnabled(bool e) {
+    if (object_ && object_->runtime()) {
+        object_->runtime()->SetComponentEnabled(this, e);
+    } else {
+        enabled_ = e;
+    }
+}
+
+bool Component::isActiveAndEnabled() const { return enableNotified_ && !IsDestroying(); }
+
+bool Behaviour::started() const { return startedFlag(); }
+
+RoutineId Behaviour::StartRoutine(Routine routine) {
+    Runtime* rt = gameObject().runtime();
+    if (!rt) {
+        Log::Error("StartRoutine: " + gameObject().Path() + " is not in a scene");
+        return {};
+    }
+    return rt->StartRoutine(this, std::move(routine));
+}
+
+void Behaviour::StopRoutine(RoutineId id) {
+    if (Runtime* rt = gameObject().runtime()) rt->StopRoutine(this, id);
+}
+
+void Behaviour::StopAllRoutines() {
+    if (Runtime* rt = gameObject().runtime()) rt->StopAllRoutines(this);
+}
+
+}  // namespace engine

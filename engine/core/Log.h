@@ -1,0 +1,36 @@
+#pragma once
+// The engine log: info, warning and error lines, fanned out to any number of sinks.
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Info, Warning, Error };
+const char* LogLevelName(LogLevel level);  // "INFO", "WARNING", "ERROR"
+
+struct LogEntry {
+    int frame;  ///< Time::frameCount when the line was written
+    LogLevel level;
+    std::string message;
+};
+
+class Log {
+public:
+    using Sink = std::function<void(const LogEntry&)>;
+    static void Info(std::string_view message);
+    static void Warning(std::string_view message);
+    static void Error(std::string_view message);
+    static void Write(LogLevel level, std::string_view message);
+
+    /// Adds a sink; returns an id for RemoveSink. Sinks run on the main thread, in the order added.
+    static int AddSink(Sink sink);
+    static void RemoveSink(int id);
+    /// Sink printing "LEVEL message" to stderr for warnings and errors (and info when verbose).
+    static Sink StderrSink(bool verbose);
+    /// Sink that appends "FRAME LEVEL message" lines to a file; empty sink if the file cannot be opened.
+    static Sink FileSink(const std::string& path);
+};
+
+}  // namespace engine

@@ -1,0 +1,24 @@
+#include "engine/core/Routine.h"
+
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace detail {
+void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
+    auto& p = h.promise();
+    p.wait = kind;
+    p.predicate = std::move(predicate);
+    p.stamp = kind == WaitKind::FixedStep ? Time::fixedStepCount : Time::frameCount;
+    if (kind == WaitKind::GameSeconds) p.until = Time::time + seconds;
+    if (kind == WaitKind::RealSeconds) p.until = Time::unscaledTime + seconds;
+}
+}  // namespace detail
+
+detail::WaitAwaiter WaitForSeconds(float s) { return {WaitKind::GameSeconds, s, {}}; }
+detail::WaitAwaiter WaitForRealSeconds(float s) { return {WaitKind::RealSeconds, s, {}}; }
+detail::WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}}; }
+detail::WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0, {}}; }
+detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
+detail::WaitAwaiter WaitUntil(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+
+}  // namespace engine

@@ -1,0 +1,549 @@
+#include "engine/core/Runtime.h"
+
+#include <cxxabi.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/core/Guard.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+Runtime* g_current = nullptr;
+std::vector<SystemFactory>& Factories() { static std::vector<SystemFactory> f; return f; }
+constexpr int kMaxFixedStepsPerFrame = 5;
+
+std::string Demangle(const char* name) {
+    int status = 0;
+    char* d = abi::__cxa_demangle(name, nullptr, nullptr, &status);
+    std::string out = (status == 0 && d) ? d : name;
+    std::free(d);
+    return out;
+}
+
+// The frame's clocks in double precision; Time holds float copies.
+double g_time = 0, g_fixedTime = 0, g_unscaledTime = 0;
+}  // namespace
+
+bool RegisterSystem(SystemFactory factory) {
+    Factories().push_back(std::move(factory));
+    return true;
+}
+
+std::string Runtime::Describe(const Component* c) {
+    if (!c) return "<null>";
+    std::string type = Demangle(typeid(*c).name());
+    if (auto p = type.rfind("::"); p != std::string::npos) type = type.substr(p + 2);
+    return c->object_->Path() + ":" + type;
+}
+
+Runtime::Runtime(RuntimeOptions options) : options_(options) {
+    previous_ = g_current;
+    g_current = this;
+    Time::Reset();
+    g_time = g_fixedTime = g_unscaledTime = 0;
+    for (auto& f : Factories()) {
+        auto sys = f(*this);
+        if (!sys) continue;
+        sys->runtime_ = this;
+        systemByType_[std::type_index(typeid(*sys))] = sys.get();
+        systems_.push_back(std::move(sys));
+    }
+    std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });
+}
+
+Runtime::~Runtime() {
+    routines_.clear();
+    for (auto& r : roots_) DestroyNow(r.get());
+    ProcessDestroyQueue();
+    roots_.clear();
+    routines_.clear();
+    systems_.clear();
+    g_current = previous_;
+}
+
+Runtime& Runtime::Current() {
+    if (!g_current) throw MissingObject("no engine runtime is running");
+    return *g_current;
+}
+Runtime* Runtime::CurrentOrNull() { return g_current; }
+
+// ---------------------------------------------------------------- frame
+
+void Runtime::Frame(float dt) {
+    ++Time::frameCount;
+    if (dt < 0) dt = 0;
+    g_unscaledTime += dt;
+    Time::unscaledDeltaTime = dt;
+    Time::unscaledTime = static_cast<float>(g_unscaledTime);
+    float maxDelta = Time::fixedDeltaTime * kMaxFixedStepsPerFrame;
+    float scaled = std::min(dt, maxDelta) * std::max(0.f, Time::timeScale);
+    g_time += scaled;
+
+    for (auto& s : systems_) Guard::Run("system BeginFrame", [&] { s->BeginFrame(); });
+
+    int steps = 0;
+    while (g_fixedTime + Time::fixedDeltaTime <= g_time + 1e-7 && steps < kMaxFixedStepsPerFrame) {
+        g_fixedTime += Time::fixedDeltaTime;
+        DoFixedStep();
+        ++steps;
+    }
+    if (steps == kMaxFixedStepsPerFrame && g_fixedTime + Time::fixedDeltaTime <= g_time) g_fixedTime = g_time;
+
+    Time::time = static_cast<float>(g_time);
+    Time::deltaTime = scaled;
+    RunPendingStarts();
+    Walk([](Behaviour* b) { b->Update(); });
+    ResumeRoutines(WaitKind::Frame);
+    for (auto& s : systems_) Guard::Run("system AfterUpdate", [&] { s->AfterUpdate(); });
+    Walk([](Behaviour* b) { b->LateUpdate(); });
+    for (auto& s : systems_) Guard::Run("system LateFrame", [&] { s->LateFrame(); });
+    for (auto& s : systems_) Guard::Run("system BeforeRender", [&] { s->BeforeRender(); });
+    for (auto& s : systems_) Guard::Run("system Render", [&] { s->Render(); });
+    ResumeRoutines(WaitKind::EndOfFrame);
+    for (auto& s : systems_) Guard::Run("system EndFrame", [&] { s->EndFrame(); });
+    ProcessDestroyQueue();
+    ApplyPendingSceneChange();
+}
+
+void Runtime::FixedStepOnce() {
+    g_fixedTime += Time::fixedDeltaTime;
+    if (g_time < g_fixedTime) g_time = g_fixedTime;
+    DoFixedStep();
+    Time::time = static_cast<float>(g_time);
+}
+
+void Runtime::DoFixedStep() {
+    ++Time::fixedStepCount;
+    Time::fixedTime = static_cast<float>(g_fixedTime);
+    Time::time = Time::fixedTime;
+    Time::deltaTime = Time::fixedDeltaTime;
+    Time::inFixedStep = true;
+    fixedStepStarted.Invoke();
+    RunPendingStarts();
+    Walk([](Behaviour* b) { b->FixedUpdate(); });
+    ResumeRoutines(WaitKind::FixedStep);
+    for (auto& s : systems_) Guard::Run("system FixedStep", [&] { s->FixedStep(); });
+    Time::inFixedStep = false;
+}
+
+template <class F>
+void Runtime::Walk(F&& f) {
+    ++walking_;
+    size_t n = behaviours_.size();
+    for (size_t i = 0; i < n; ++i) {
+        Behaviour* b = behaviours_[i];
+        if (!b || !b->isActiveAndEnabled() || !b->started()) continue;
+        try {
+            f(b);
+        } catch (const std::exception& e) {
+            Log::Error(Describe(b) + ": " + e.what());
+        } catch (...) {
+            Log::Error(Describe(b) + ": unknown exception");
+        }
+    }
+    if (--walking_ == 0) std::erase(behaviours_, nullptr);
+}
+
+void Runtime::RunPendingStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Behaviour*> batch;
+        batch.swap(pendingStart_);
+        for (Behaviour* b : batch) {
+            if (!b->isActiveAndEnabled() || b->started_) continue;
+            b->started_ = true;
+            Guard::Run(Describe(b), [&] { b->Start(); });
+        }
+    }
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+void Runtime::CollectWakeOrder(SceneObject* obj, std::vector<Component*>& out) {
+    if (!obj->activeSelf_ || obj->IsDestroying()) return;
+    for (auto& c : obj->components_) out.push_back(c.get());
+    for (auto& ch : obj->children_) CollectWakeOrder(ch.get(), out);
+}
+
+void Runtime::Wake(SceneObject* obj) {
+    std::vector<Component*> order;
+    CollectWakeOrder(obj, order);
+    // Refs guard against a callback destroying a component later in the list.
+    std::vector<Ref<Component>> refs(order.begin(), order.end());
+    for (auto& r : refs) {
+        Component* c = r.get();
+        if (!c || c->IsDestroying() || !c->object_->activeInHierarchy()) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guard::Run(Describe(c), [&] { c->Awake(); });
+        }
+        if (c->enabled_ && !c->enableNotified_ && !c->IsDestroying() && c->object_->activeInHierarchy())
+            EnableComponent(c);
+    }
+}
+
+void Runtime::EnableComponent(Component* c) {
+    c->enableNotified_ = true;
+    if (c->IsBehaviour() && !c->started_) pendingStart_.push_back(static_cast<Behaviour*>(c));
+    Guard::Run(Describe(c), [&] { c->OnEnable(); });
+}
+
+void Runtime::DisableComponent(Component* c) {
+    c->enableNotified_ = false;
+    if (c->IsBehaviour()) StopAllRoutines(static_cast<Behaviour*>(c));
+    Guard::Run(Describe(c), [&] { c->OnDisable(); });
+}
+
+void Runtime::OnComponentAdded(Component* c) {
+    if (c->IsBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(c));
+    if (!c->object_->activeInHierarchy()) return;
+    Ref<Component> r(c);
+    if (!c->awoken_) {
+        c->awoken_ = true;
+        Guard::Run(Describe(c), [&] { c->Awake(); });
+    }
+    if (r && c->enabled_ && !c->enableNotified_ && !c->IsDestroying() && c->object_->activeInHierarchy())
+        EnableComponent(c);
+}
+
+void Runtime::SetComponentEnabled(Component* c, bool e) {
+    if (c->enabled_ == e) return;
+    c->enabled_ = e;
+    if (c->IsDestroying() || !c->awoken_) return;
+    if (e && !c->enableNotified_ && c->object_->activeInHierarchy()) EnableComponent(c);
+    else if (!e && c->enableNotified_) DisableComponent(c);
+}
+
+void Runtime::OnObjectActiveChanged(SceneObject* obj, bool was) {
+    bool now = obj->activeInHierarchy();
+    if (was == now || obj->IsDestroying()) return;
+    if (now) {
+        Wake(obj);
+    } else {
+        DisableTree(obj);
+    }
+}
+
+void Runtime::DisableTree(SceneObject* obj) {
+    std::vector<Ref<Component>> list;
+    std::vector<SceneObject*> stack{obj};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) if (c->enableNotified_) list.emplace_back(c.get());
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (auto& r : list)
+        if (Component* c = r.get(); c && c->enableNotified_) DisableComponent(c);
+}
+
+// ---------------------------------------------------------------- objects
+
+SceneObject* Runtime::CreateObject(std::string name, SceneObject* parent) {
+    return Instantiate(std::make_unique<SceneObject>(std::move(name)), parent);
+}
+
+std::unique_ptr<SceneObject> Runtime::DetachRoot(SceneObject* root) {
+    auto it = std::find_if(roots_.begin(), roots_.end(), [&](auto& p) { return p.get() == root; });
+    if (it == roots_.end()) return nullptr;
+    auto out = std::move(*it);
+    roots_.erase(it);
+    return out;
+}
+
+void Runtime::AttachRoot(std::unique_ptr<SceneObject> root) {
+    root->parent_ = nullptr;
+    if (root->runtime_ != this) root->SetRuntimeRecursive(this);
+    roots_.push_back(std::move(root));
+}
+
+SceneObject* Runtime::Instantiate(std::unique_ptr<SceneObject> tree, SceneObject* parent) {
+    if (!tree) return nullptr;
+    SceneObject* raw = tree.get();
+    tree->SetRuntimeRecursive(this);
+    if (parent) parent->AdoptChild(std::move(tree));
+    else AttachRoot(std::move(tree));
+    RegisterTree(raw);
+    if (raw->activeInHierarchy()) Wake(raw);
+    return raw;
+}
+
+void Runtime::RegisterTree(SceneObject* root) {
+    std::vector<SceneObject*> stack{root};
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        for (auto& c : o->components_) {
+            c->object_ = o;
+            if (c->IsBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(c.get()));
+        }
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+void Runtime::Destroy(Object* target, float delay) {
+    if (!target || target->IsDestroying()) return;
+    if (delay > 0) {
+        delayedDestroy_.push_back({Ref<Object>(target), static_cast<float>(g_time) + delay});
+        return;
+    }
+    DestroyNow(target);
+}
+
+void Runtime::DestroyNow(Object* target) {
+    if (!target || target->IsDestroying()) return;
+    if (auto* obj = dynamic_cast<SceneObject*>(target)) {
+        DisableTree(obj);
+        std::vector<SceneObject*> stack{obj};
+        while (!stack.empty()) {
+            SceneObject* o = stack.back();
+            stack.pop_back();
+            o->destroying_ = true;
+            for (auto& c : o->components_) {
+                c->destroying_ = true;
+                UnregisterComponent(c.get());
+            }
+            for (auto& ch : o->children_) stack.push_back(ch.get());
+        }
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (c->enableNotified_) DisableComponent(c);
+        c->destroying_ = true;
+        UnregisterComponent(c);
+    }
+    destroyQueue_.emplace_back(target);
+}
+
+void Runtime::UnregisterComponent(Component* c) {
+    if (!c->IsBehaviour()) return;
+    auto* b = static_cast<Behaviour*>(c);
+    StopAllRoutines(b);
+    std::erase(pendingStart_, b);
+    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
+    if (it != behaviours_.end()) {
+        if (walking_) *it = nullptr;
+        else behaviours_.erase(it);
+    }
+}
+
+void Runtime::DestroyTreeCallbacks(SceneObject* obj) {
+    for (auto& c : obj->components_)
+        if (c->awoken_) Guard::Run(Describe(c.get()), [&] { c->OnDestroy(); });
+    for (auto& ch : obj->children_) DestroyTreeCallbacks(ch.get());
+}
+
+void Runtime::ProcessDestroyQueue() {
+    if (!delayedDestroy_.empty()) {
+        std::vector<Doomed> due;
+        std::erase_if(delayedDestroy_, [&](Doomed& d) {
+            if (!d.target) return true;
+            if (d.at <= static_cast<float>(g_time) + 1e-6f) { due.push_back(d); return true; }
+            return false;
+        });
+        for (auto& d : due) if (Object* o = d.target.get()) DestroyNow(o);
+    }
+    while (!destroyQueue_.empty()) {
+        std::vector<Ref<Object>> batch;
+        batch.swap(destroyQueue_);
+        for (auto& r : batch) {
+            Object* target = r.get();
+            if (!target) continue;
+            if (auto* obj = dynamic_cast<SceneObject*>(target)) {
+                DestroyTreeCallbacks(obj);
+            } else if (auto* c = dynamic_cast<Component*>(target)) {
+                if (c->awoken_) Guard::Run(Describe(c), [&] { c->OnDestroy(); });
+            }
+        }
+        for (auto& r : batch) {
+            Object* target = r.get();
+            if (!target) continue;
+            if (auto* obj = dynamic_cast<SceneObject*>(target)) {
+                if (obj->parent_) obj->parent_->ReleaseChild(obj);
+                else DetachRoot(obj);
+            } else if (auto* c = dynamic_cast<Component*>(target)) {
+                auto& v = c->object_->components_;
+                std::erase_if(v, [c](auto& p) { return p.get() == c; });
+            }
+        }
+    }
+}
+
+void Runtime::KeepAcrossScenes(SceneObject* obj) {
+    if (!obj) return;
+    obj->root()->keepAcrossScenes_ = true;
+}
+
+void Runtime::ForEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const {
+    std::vector<SceneObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        SceneObject* o = stack.back();
+        stack.pop_back();
+        if (o->IsDestroying() || (!includeInactive && !o->activeSelf_)) continue;
+        fn(*o);
+        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
+    }
+}
+
+SceneObject* Runtime::FindWithTag(std::string_view tag) const {
+    SceneObject* found = nullptr;
+    ForEachObject([&](SceneObject& o) { if (!found && o.CompareTag(tag)) found = &o; }, false);
+    return found;
+}
+
+SceneObject* Runtime::FindByName(std::string_view name, bool includeInactive) const {
+    SceneObject* found = nullptr;
+    ForEachObject([&](SceneObject& o) { if (!found && o.name == name) found = &o; }, includeInactive);
+    return found;
+}
+
+SceneObject* Runtime::FindByPath(std::string_view path) const {
+    size_t slash = path.find('/');
+    std::string_view head = path.substr(0, slash);
+    for (auto& r : roots_) {
+        if (r->IsDestroying() || r->name != head) continue;
+        if (slash == std::string_view::npos) return r.get();
+        if (SceneObject* o = r->FindChild(path.substr(slash + 1))) return o;
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineId Runtime::StartRoutine(Behaviour* owner, Routine routine) {
+    if (!routine.valid()) return {};
+    if (!owner->isActiveAndEnabled()) {
+        Log::Warning("Routine not started: " + Describe(owner) + " is inactive");
+        return {};
+    }
+    auto slot = std::make_unique<RoutineSlot>(RoutineSlot{owner, nextRoutineId_++, std::move(routine)});
+    RoutineSlot* s = slot.get();
+    routines_.push_back(std::move(slot));
+    RoutineId id{s->id};
+    ResumeSlot(*s);
+    return id;
+}
+
+void Runtime::ResumeSlot(RoutineSlot& s) {
+    if (s.stopped || s.routine.done()) return;
+    auto* leaf = s.routine.handle().promise().leaf;
+    leaf->wait = WaitKind::None;
+    leaf->predicate = nullptr;
+    s.running = true;
+    auto h = Routine::Handle::from_promise(*leaf);
+    Guard::Run(Describe(s.owner), [&] { h.resume(); });
+    s.running = false;
+    auto& root = s.routine.handle().promise();
+    if (root.error) {
+        try {
+            std::rethrow_exception(root.error);
+        } catch (const std::exception& e) {
+            Log::Error(Describe(s.owner) + ": routine failed: " + e.what());
+        } catch (...) {
+            Log::Error(Describe(s.owner) + ": routine failed");
+        }
+        s.stopped = true;
+    }
+    if (s.stopped || root.done) { s.stopped = true; s.routine = Routine{}; }
+}
+
+void Runtime::ResumeRoutines(WaitKind phase) {
+    size_t n = routines_.size();
+    for (size_t i = 0; i < n; ++i) {
+        RoutineSlot& s = *routines_[i];
+        if (s.stopped || s.routine.done()) continue;
+        auto& leaf = *s.routine.handle().promise().leaf;
+        bool ready = false;
+        switch (leaf.wait) {
+            case WaitKind::FixedStep: ready = phase == WaitKind::FixedStep && leaf.stamp < Time::fixedStepCount; break;
+            case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
+            case WaitKind::Frame: ready = phase == WaitKind::Frame && leaf.stamp < Time::frameCount; break;
+            case WaitKind::GameSeconds:
+                ready = phase == WaitKind::Frame && leaf.stamp < Time::frameCount && Time::time + 1e-5f >= leaf.until;
+                break;
+            case WaitKind::RealSeconds:
+                ready = phase == WaitKind::Frame && leaf.stamp < Time::frameCount && Time::unscaledTime + 1e-5f >= leaf.until;
+                break;
+            case WaitKind::Until:
+                if (phase == WaitKind::Frame && leaf.stamp < Time::frameCount) {
+                    bool ok = false;
+                    Guard::Run(Describe(s.owner), [&] { ok = leaf.predicate && leaf.predicate(); });
+                    ready = ok;
+                }
+                break;
+            case WaitKind::None: break;
+        }
+        if (ready) ResumeSlot(s);
+    }
+    std::erase_if(routines_, [](auto& s) { return (s->stopped || s->routine.done()) && !s->running; });
+}
+
+void Runtime::StopRoutine(Behaviour* owner, RoutineId id) {
+    for (auto& s : routines_) {
+        if (s->owner != owner || s->id != id.value) continue;
+        s->stopped = true;
+        if (!s->running) s->routine = Routine{};
+    }
+}
+
+void Runtime::StopAllRoutines(Behaviour* owner) {
+    for (auto& s : routines_) {
+        if (s->owner != owner) continue;
+        s->stopped = true;
+        if (!s->running) s->routine = Routine{};
+    }
+}
+
+int Runtime::runningRoutineCount() const {
+    int n = 0;
+    for (auto& s : routines_) if (!s->stopped && !s->routine.done()) ++n;
+    return n;
+}
+
+// ---------------------------------------------------------------- scenes
+
+void Runtime::RequestSceneChange(SceneInfo info, SceneBuilder build) {
+    pendingInfo_ = std::move(info);
+    pendingBuild_ = std::move(build);
+}
+
+void Runtime::ApplyPendingSceneChange() {
+    if (!pendingBuild_) return;
+    SceneBuilder build = std::move(pendingBuild_);
+    pendingBuild_ = nullptr;
+    SceneInfo info = pendingInfo_;
+    std::vector<std::unique_ptr<SceneObject>> fresh;
+    try {
+        fresh = build();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Scene '") + info.name + "' was not loaded: " + e.what());
+        return;
+    }
+    for (auto& s : systems_) Guard::Run("system OnSceneUnloading", [&] { s->OnSceneUnloading(); });
+    std::vector<SceneObject*> old;
+    for (auto& r : roots_) if (!r->keepAcrossScenes_) old.push_back(r.get());
+    for (SceneObject* o : old) DestroyNow(o);
+    ProcessDestroyQueue();
+    scene_ = info;
+    std::vector<SceneObject*> added;
+    for (auto& t : fresh) {
+        SceneObject* raw = t.get();
+        t->SetRuntimeRecursive(this);
+        AttachRoot(std::move(t));
+        added.push_back(raw);
+        RegisterTree(raw);
+    }
+    for (SceneObject* o : added)
+        if (!o->IsDestroying() && o->activeInHierarchy()) Wake(o);
+    for (auto& s : systems_) Guard::Run("system OnSceneLoaded", [&] { s->OnSceneLoaded(); });
+    sceneLoaded.Invoke(scene_);
+}
+
+// ---------------------------------------------------------------- shorthands
+
+void Destroy(Object* target, float delay) { Runtime::Current().Destroy(target, delay); }
+void KeepAcrossScenes(SceneObject* obj) { Runtime::Current().KeepAcrossScenes(obj); }
+SceneObject* FindWithTag(std::string_view tag) { return Runtime::Current().FindWithTag(tag); }
+
+}  // namespace engine

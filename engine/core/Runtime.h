@@ -1,0 +1,211 @@
+#pragma once
+// Runtime: the host that owns the scene's objects and runs the frame. One frame, in order:
+//  1. systems' BeginFrame (devices, input actions)
+//  2. fixed steps, as many as the accumulated time needs (at most 5): pending Starts, FixedUpdate walk,
+//     routines waiting for a fixed step, systems' FixedStep (physics step and its callbacks)
+//  3. pending Starts, Update walk
+//  4. routines waiting for a frame, for seconds, or for a condition
+//  5. systems' AfterUpdate (animation)
+//  6. LateUpdate walk; systems' LateFrame (camera), BeforeRender, Render
+//  7. end-of-frame routines; delayed and queued destruction; a pending scene change
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/SceneObject.h"
+
+namespace engine {
+
+class Runtime;
+
+/// A piece of the engine that takes part in the frame (physics, input, audio, render, animation...).
+/// Systems are created for every Runtime from factories registered with RegisterSystem.
+class System {
+public:
+    virtual ~System() = default;
+    virtual void BeginFrame() {}
+    virtual void FixedStep() {}
+    virtual void AfterUpdate() {}
+    virtual void LateFrame() {}
+    virtual void BeforeRender() {}
+    virtual void Render() {}
+    virtual void EndFrame() {}
+    /// The old scene's objects are about to be destroyed.
+    virtual void OnSceneUnloading() {}
+    /// The new scene's objects are awake (before the sceneLoaded event).
+    virtual void OnSceneLoaded() {}
+    /// Sort key: systems run in ascending order within each phase.
+    virtual int Order() const { return 0; }
+    Runtime& runtime() const { return *runtime_; }
+
+private:
+    friend class Runtime;
+    Runtime* runtime_ = nullptr;
+};
+
+struct RuntimeOptions {
+    bool headless = true;
+    int screenWidth = 1280;
+    int screenHeight = 720;
+    unsigned seed = 0;
+    bool touch = false;
+};
+
+using SystemFactory = std::function<std::unique_ptr<System>(Runtime&)>;
+/// Registers a system factory; call from a static initializer next to the system's definition.
+bool RegisterSystem(SystemFactory factory);
+
+class Runtime {
+public:
+    explicit Runtime(RuntimeOptions options = {});
+    ~Runtime();
+    Runtime(const Runtime&) = delete;
+    Runtime& operator=(const Runtime&) = delete;
+
+    /// The runtime gameplay code talks to (the one most recently constructed and alive).
+    static Runtime& Current();
+    static Runtime* CurrentOrNull();
+    const RuntimeOptions& options() const { return options_; }
+
+    // ---- frames ----
+    /// Runs one frame that advanced by dt seconds of real time (scaled by Time::timeScale for game time).
+    void Frame(float dt);
+    /// Runs exactly one fixed step outside the frame order (tests use it).
+    void FixedStepOnce();
+    bool quitRequested() const { return quit_; }
+    void RequestQuit() { quit_ = true; }
+
+    // ---- objects ----
+    /// Creates an empty root object in the current scene and wakes it.
+    SceneObject* CreateObject(std::string name, SceneObject* parent = nullptr);
+    /// Takes a built tree (from the data layer), attaches it and wakes it if active.
+    SceneObject* Instantiate(std::unique_ptr<SceneObject> tree, SceneObject* parent = nullptr);
+    /// Destroys an object (and its children) or a component, now or after `delay` seconds of game time.
+    void Destroy(Object* target, float delay = 0);
+    /// Keeps a root object (or the root of the given object) alive across scene loads.
+    void KeepAcrossScenes(SceneObject* obj);
+
+    const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
+    /// Visits every object, depth first in hierarchy order (scene roots, then kept objects).
+    void ForEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true) const;
+    /// First object with this tag that is active in the hierarchy.
+    SceneObject* FindWithTag(std::string_view tag) const;
+    /// First active object with this name.
+    SceneObject* FindByName(std::string_view name, bool includeInactive = false) const;
+    /// Object by path "Root/Child"; nullptr when missing.
+    SceneObject* FindByPath(std::string_view path) const;
+    template <class T> T* FindObjectOfType(bool includeInactive = false) const;
+    template <class T> void FindObjectsOfType(std::vector<T*>& out, bool includeInactive = false) const;
+
+    // ---- systems ----
+    template <class T> T* GetSystem() const;
+    const std::vector<std::unique_ptr<System>>& systems() const { return systems_; }
+
+    // ---- scene ----
+    struct SceneInfo {
+        std::string name;
+        std::string path;  ///< file the scene came from
+        int buildIndex = -1;
+    };
+    const SceneInfo& activeScene() const { return scene_; }
+    /// Replaces the scene at the end of the frame with the one `build` makes. The builder returns the root
+    /// trees or throws; a failure logs an error and keeps the current scene.
+    using SceneBuilder = std::function<std::vector<std::unique_ptr<SceneObject>>()>;
+    void RequestSceneChange(SceneInfo info, SceneBuilder build);
+    /// Runs a pending scene change now (start-up and tests).
+    void ApplyPendingSceneChange();
+    bool sceneChangePending() const { return static_cast<bool>(pendingBuild_); }
+    /// Raised after a scene's objects woke, with the scene's info.
+    Event<const SceneInfo&> sceneLoaded;
+
+    // ---- used by components ----
+    void OnComponentAdded(Component* c);
+    void SetComponentEnabled(Component* c, bool enabled);
+    void OnObjectActiveChanged(SceneObject* obj, bool wasActiveInHierarchy);
+    RoutineId StartRoutine(Behaviour* owner, Routine routine);
+    void StopRoutine(Behaviour* owner, RoutineId id);
+    void StopAllRoutines(Behaviour* owner);
+    int runningRoutineCount() const;
+    std::unique_ptr<SceneObject> DetachRoot(SceneObject* root);
+    void AttachRoot(std::unique_ptr<SceneObject> root);
+    /// "Path:Type" of a component, for log lines.
+    static std::string Describe(const Component* c);
+    /// Raised at the start of every fixed step, before FixedUpdate (the fixture's hook).
+    Event<> fixedStepStarted;
+
+private:
+    struct RoutineSlot {
+        Behaviour* owner;
+        unsigned id;
+        Routine routine;
+        bool stopped = false;
+        bool running = false;
+    };
+    void Wake(SceneObject* obj);
+    void RegisterTree(SceneObject* root);
+    void CollectWakeOrder(SceneObject* obj, std::vector<Component*>& out);
+    void EnableComponent(Component* c);
+    void DisableComponent(Component* c);
+    void RunPendingStarts();
+    void ResumeRoutines(WaitKind phase);
+    void ResumeSlot(RoutineSlot& s);
+    void DoFixedStep();
+    void ProcessDestroyQueue();
+    void DestroyNow(Object* target);
+    void DisableTree(SceneObject* obj);
+    void DestroyTreeCallbacks(SceneObject* obj);
+    void UnregisterTree(SceneObject* obj);
+    void UnregisterComponent(Component* c);
+    template <class F> void Walk(F&& f);
+
+    RuntimeOptions options_;
+    Runtime* previous_ = nullptr;
+    std::vector<std::unique_ptr<SceneObject>> roots_;
+    std::vector<std::unique_ptr<System>> systems_;
+    std::unordered_map<std::type_index, System*> systemByType_;
+    std::vector<Behaviour*> behaviours_;  // walk order; null where removed during a walk
+    std::vector<Behaviour*> pendingStart_;
+    std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    unsigned nextRoutineId_ = 1;
+    int walking_ = 0;
+    struct Doomed { Ref<Object> target; float at; };
+    std::vector<Doomed> delayedDestroy_;
+    std::vector<Ref<Object>> destroyQueue_;
+    SceneInfo scene_;
+    SceneInfo pendingInfo_;
+    SceneBuilder pendingBuild_;
+    float fixedAccumulator_ = 0;
+    bool quit_ = false;
+};
+
+template <class T> T* Runtime::GetSystem() const {
+    auto it = systemByType_.find(std::type_index(typeid(T)));
+    return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
+}
+
+template <class T> T* Runtime::FindObjectOfType(bool includeInactive) const {
+    for (auto& r : roots_)
+        if (!r->IsDestroying())
+            if (T* t = r->GetComponentInChildren<T>(includeInactive)) return t;
+    return nullptr;
+}
+
+template <class T> void Runtime::FindObjectsOfType(std::vector<T*>& out, bool includeInactive) const {
+    for (auto& r : roots_)
+        if (!r->IsDestroying()) r->GetComponentsInChildren<T>(out, includeInactive);
+}
+
+// Shorthands for gameplay code, acting on Runtime::Current().
+void Destroy(Object* target, float delay = 0);
+inline void Destroy(SceneObject& obj, float delay = 0) { Destroy(&obj, delay); }
+void KeepAcrossScenes(SceneObject* obj);
+SceneObject* FindWithTag(std::string_view tag);
+template <class T> T* FindObjectOfType(bool includeInactive = false) { return Runtime::Current().FindObjectOfType<T>(includeInactive); }
+
+}  // namespace engine

@@ -1,0 +1,355 @@
+#include "engine/data/SceneLoader.h"
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+#include "engine/core/Component.h"
+#include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/Codec.h"
+#include "engine/data/Reflection.h"
+
+namespace engine {
+namespace {
+
+constexpr int kMaxTemplateDepth = 16;
+
+std::map<std::string, SceneLoader::SectionHandler>& Sections() {
+    static std::map<std::string, SceneLoader::SectionHandler> s;
+    return s;
+}
+
+const std::set<std::string> kObjectKeys{"name", "template", "position", "rotation", "scale", "tag",
+                                        "layer", "active", "components", "children", "set"};
+
+void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int depth);
+
+std::shared_ptr<Template> LoadTemplateAt(const YAML::Node& at, const std::string& name, LoadContext& ctx) {
+    std::string error;
+    auto t = Assets::Load<Template>(name, error);
+    if (!t) ctx.Fail(at, "missing template '" + name + "'" + (error.empty() ? "" : ": " + error));
+    return t;
+}
+
+void ReadComponent(SceneObject& obj, const YAML::Node& item, LoadContext& ctx) {
+    std::string typeName;
+    YAML::Node fields;
+    if (item.IsScalar()) {
+        typeName = item.Scalar();
+    } else if (item.IsMap() && item.size() == 1) {
+        auto it = item.begin();
+        typeName = it->first.Scalar();
+        fields = it->second;
+    } else {
+        ctx.Fail(item, "a component entry is 'Type' or 'Type: {field: value, ...}'");
+    }
+    const TypeInfo* type = Reflection::Find(typeName);
+    if (!type || !type->isComponent) ctx.Fail(item, "unknown component '" + typeName + "'");
+    Component* target = nullptr;
+    for (auto& c : obj.components())
+        if (Reflection::Of(c.get()) == type) { target = c.get(); break; }
+    if (!target) {
+        if (!type->create) ctx.Fail(item, "component '" + typeName + "' cannot be created from data");
+        target = obj.AddComponentInstance(type->create());
+    }
+    if (!fields || fields.IsNull()) return;
+    if (!fields.IsMap()) ctx.Fail(fields, "the fields of '" + typeName + "' must be a map");
+    void* self = type->fromComponent(target);
+    for (auto it = fields.begin(); it != fields.end(); ++it) {
+        std::string fname = it->first.Scalar();
+        const FieldInfo* f = Reflection::FindFieldDeep(*type, fname);
+        if (!f) ctx.Fail(it->first, "unknown field '" + fname + "' on " + typeName);
+        if (f->readOnly) ctx.Fail(it->first, "field '" + fname + "' of " + typeName + " is internal state, not settable from data");
+        f->read(self, it->second, ctx);
+    }
+}
+
+void ApplySet(SceneObject& obj, const YAML::Node& set, LoadContext& ctx) {
+    if (!set.IsMap()) ctx.Fail(set, "'set' must be a map of \"Child/Path:Type.field\": value");
+    for (auto it = set.begin(); it != set.end(); ++it) {
+        std::string key = it->first.Scalar();
+        std::string path, rest = key;
+        if (auto colon = key.find(':'); colon != std::string::npos) {
+            path = key.substr(0, colon);
+            rest = key.substr(colon + 1);
+        }
+        auto dot = rest.find('.');
+        if (dot == std::string::npos) ctx.Fail(it->first, "'set' key '" + key + "' must name Type.field");
+        std::string typeName = rest.substr(0, dot), fieldName = rest.substr(dot + 1);
+        SceneObject* target = path.empty() ? &obj : obj.FindChild(path);
+        if (!target) ctx.Fail(it->first, "'set' names a missing child '" + path + "'");
+        const TypeInfo* type = Reflection::Find(typeName);
+        if (!type) ctx.Fail(it->first, "unknown component '" + typeName + "'");
+        Component* comp = nullptr;
+        for (auto& c : target->components())
+            if (type->isInstance && type->isInstance(c.get())) { comp = c.get(); break; }
+        if (!comp) ctx.Fail(it->first, "'" + (path.empty() ? obj.name : path) + "' has no " + typeName);
+        const FieldInfo* f = Reflection::FindFieldDeep(*type, fieldName);
+        if (!f) ctx.Fail(it->first, "unknown field '" + fieldName + "' on " + typeName);
+        if (f->readOnly) ctx.Fail(it->first, "field '" + fieldName + "' of " + typeName + " is internal state, not settable from data");
+        f->read(type->fromComponent(comp), it->second, ctx);
+    }
+}
+
+void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int depth) {
+    if (!entry.IsMap()) ctx.Fail(entry, "an object entry must be a map");
+    if (depth > kMaxTemplateDepth) ctx.Fail(entry, "templates nest too deep (does a template include itself?)");
+    for (auto it = entry.begin(); it != entry.end(); ++it)
+        if (!kObjectKeys.count(it->first.Scalar())) ctx.Fail(it->first, "unknown key '" + it->first.Scalar() + "' in an object entry");
+
+    if (auto tn = entry["template"]) {
+        auto t = LoadTemplateAt(tn, detail::ReadString(tn, ctx), ctx);
+        SceneObject* savedScope = ctx.scopeRoot;
+        std::string savedFile = ctx.file();
+        ctx.scopeRoot = &obj;
+        ctx.SetFile(t->file);
+        BuildInto(obj, t->root, ctx, depth + 1);
+        ctx.scopeRoot = savedScope;
+        ctx.SetFile(savedFile);
+    }
+    if (auto n = entry["name"]) obj.name = detail::ReadString(n, ctx);
+    if (auto n = entry["position"]) obj.transform.localPosition = detail::ReadVec3(n, ctx);
+    if (auto n = entry["rotation"]) obj.transform.localRotation = detail::ReadFloat(n, ctx);
+    if (auto n = entry["scale"]) {
+        if (n.IsScalar()) { float s = detail::ReadFloat(n, ctx); obj.transform.localScale = {s, s, 1}; }
+        else { Vec3 s = detail::ReadVec3(n, ctx); if (n.size() == 2) s.z = 1; obj.transform.localScale = s; }
+    }
+    if (auto n = entry["tag"]) {
+        std::string tag = detail::ReadString(n, ctx);
+        auto& tags = ProjectSettings::Current().tags;
+        if (std::find(tags.begin(), tags.end(), tag) == tags.end()) ctx.Fail(n, "unknown tag '" + tag + "'");
+        obj.SetTag(tag);
+    }
+    if (auto n = entry["layer"]) {
+        int layer = -1;
+        if (n.IsScalar()) {
+            layer = Layers::NameToLayer(n.Scalar());
+            if (layer < 0) {
+                try { layer = std::stoi(n.Scalar()); } catch (...) { layer = -1; }
+                if (layer < 0 || layer > 31 || !std::all_of(n.Scalar().begin(), n.Scalar().end(), ::isdigit)) layer = -1;
+            }
+        }
+        if (layer < 0) ctx.Fail(n, "unknown layer '" + (n.IsScalar() ? n.Scalar() : std::string("?")) + "'");
+        obj.SetLayer(layer);
+    }
+    if (auto n = entry["active"]) obj.SetActive(detail::ReadBool(n, ctx));
+    if (auto n = entry["components"]) {
+        if (!n.IsSequence()) ctx.Fail(n, "'components' must be a list");
+        for (auto item : n) ReadComponent(obj, item, ctx);
+    }
+    if (auto n = entry["children"]) {
+        if (!n.IsSequence()) ctx.Fail(n, "'children' must be a list");
+        for (auto child : n) {
+            auto c = std::make_unique<SceneObject>("Object");
+            BuildInto(*c, child, ctx, depth);
+            obj.AdoptChild(std::move(c));
+        }
+    }
+    if (auto n = entry["set"]) ApplySet(obj, n, ctx);
+}
+
+void CollectByName(SceneObject* o, std::string_view name, SceneObject*& found) {
+    if (found) return;
+    if (o->name == name && !o->IsDestroying()) { found = o; return; }
+    for (auto& ch : o->children()) CollectByName(ch.get(), name, found);
+}
+
+// Resolves a path; returns "" and sets out, or returns the error.
+std::string ResolvePath(const LoadContext::PendingRef& p, const std::vector<SceneObject*>& roots, const Runtime* live, SceneObject*& out) {
+    out = nullptr;
+    if (!p.path.empty() && p.path[0] == '@') {
+        std::string name = p.path.substr(1);
+        for (SceneObject* r : roots) { CollectByName(r, name, out); if (out) return ""; }
+        if (live) for (auto& r : live->roots()) { CollectByName(r.get(), name, out); if (out) return ""; }
+        return "dangling reference '" + p.path + "': no object of that name";
+    }
+    std::vector<std::string_view> parts;
+    std::string_view rest = p.path;
+    while (!rest.empty()) {
+        auto slash = rest.find('/');
+        parts.push_back(rest.substr(0, slash));
+        if (slash == std::string_view::npos) break;
+        rest.remove_prefix(slash + 1);
+    }
+    SceneObject* cur = p.scope;
+    size_t i = 0;
+    if (!cur) {
+        if (parts.empty()) return "empty reference";
+        int matches = 0;
+        for (SceneObject* r : roots) if (r->name == parts[0]) { if (!matches) cur = r; ++matches; }
+        if (matches == 0) return "dangling reference '" + p.path + "': no object '" + std::string(parts[0]) + "'";
+        if (matches > 1) return "reference '" + p.path + "' matches " + std::to_string(matches) + " objects";
+        i = 1;
+    }
+    for (; i < parts.size(); ++i) {
+        if (parts[i] == "." || parts[i].empty()) continue;
+        SceneObject* next = nullptr;
+        int matches = 0;
+        for (auto& ch : cur->children()) if (ch->name == parts[i]) { if (!matches) next = ch.get(); ++matches; }
+        if (matches == 0) return "dangling reference '" + p.path + "': no object '" + std::string(parts[i]) + "' under '" + cur->name + "'";
+        if (matches > 1) return "reference '" + p.path + "' matches " + std::to_string(matches) + " objects";
+        cur = next;
+    }
+    out = cur;
+    return "";
+}
+
+}  // namespace
+
+bool SceneLoader::RegisterSection(const std::string& key, SectionHandler handler) {
+    Sections()[key] = std::move(handler);
+    return true;
+}
+
+YAML::Node SceneLoader::ParseFile(const std::string& path, const std::string& displayName) {
+    std::ifstream in(path);
+    if (!in) throw DataError(displayName + ":1:1: cannot open the file");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    try {
+        return YAML::Load(ss.str());
+    } catch (const YAML::Exception& e) {
+        throw DataError::At(displayName, e.mark.line + 1, e.mark.column + 1, e.msg);
+    }
+}
+
+std::unique_ptr<SceneObject> SceneLoader::BuildObject(const YAML::Node& entry, LoadContext& ctx) {
+    auto obj = std::make_unique<SceneObject>("Object");
+    try {
+        BuildInto(*obj, entry, ctx, 0);
+    } catch (const YAML::Exception& e) {
+        throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
+    }
+    return obj;
+}
+
+void SceneLoader::ResolveRefs(LoadContext& ctx, const std::vector<SceneObject*>& roots, const Runtime* live) {
+    // Applying a reference never adds new ones, so the list is stable here.
+    for (auto& p : ctx.pending()) {
+        if (p.cancelled) continue;
+        if (ctx.deferSceneNames && !p.path.empty() && p.path[0] == '@') continue;
+        SceneObject* target = nullptr;
+        std::string err = ResolvePath(p, roots, live, target);
+        if (err.empty()) {
+            err = p.apply(target);
+            if (!err.empty()) err = "reference '" + p.path + "' " + err;
+        }
+        if (!err.empty()) throw DataError::At(p.file, p.line, p.column, err);
+    }
+    ctx.pending().clear();
+}
+
+SceneBuild SceneLoader::BuildScene(const std::string& path, const std::string& displayName) {
+    YAML::Node doc = ParseFile(path, displayName);
+    LoadContext ctx(displayName);
+    SceneBuild build;
+    build.file = displayName;
+    build.ctx = &ctx;
+    if (!doc.IsMap()) throw DataError::At(displayName, doc, "a scene file is a map with 'scene' and 'objects'");
+    try {
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            std::string key = it->first.Scalar();
+            if (key == "scene") build.sceneName = detail::ReadString(it->second, ctx);
+            else if (key == "objects") {
+                if (!it->second.IsSequence()) ctx.Fail(it->second, "'objects' must be a list");
+                for (auto entry : it->second) build.roots.push_back(BuildObject(entry, ctx));
+            } else if (!Sections().count(key)) {
+                ctx.Fail(it->first, "unknown scene key '" + key + "'");
+            }
+        }
+        if (build.sceneName.empty()) build.sceneName = std::filesystem::path(path).stem().string();
+        // Sections run after the objects so they can refer to them (the camera follows "Hero").
+        for (auto it = doc.begin(); it != doc.end(); ++it) {
+            auto s = Sections().find(it->first.Scalar());
+            if (s != Sections().end()) s->second(it->second, build);
+        }
+        std::vector<SceneObject*> roots;
+        for (auto& r : build.roots) roots.push_back(r.get());
+        ResolveRefs(ctx, roots, nullptr);
+    } catch (const YAML::Exception& e) {
+        throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
+    }
+    build.ctx = nullptr;
+    return build;
+}
+
+std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const Template& t, const Runtime* live) {
+    LoadContext ctx(t.file);
+    auto obj = std::make_unique<SceneObject>(t.name.substr(t.name.rfind('/') + 1));
+    ctx.scopeRoot = obj.get();
+    try {
+        BuildInto(*obj, t.root, ctx, 1);
+    } catch (const YAML::Exception& e) {
+        throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
+    }
+    ctx.deferSceneNames = (live == nullptr);
+    ResolveRefs(ctx, {obj.get()}, live);
+    return obj;
+}
+
+SceneObject* Spawn(const Template& t, Vec3 position, float rotation, SceneObject* parent) {
+    Runtime& rt = Runtime::Current();
+    std::unique_ptr<SceneObject> obj;
+    try {
+        obj = SceneLoader::BuildTemplate(t, &rt);
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Spawn of '") + t.name + "' failed: " + e.what());
+        return nullptr;
+    }
+    SceneObject* raw = obj.get();
+    // Place before waking so Awake sees the final pose.
+    if (parent) {
+        Affine2 inv = parent->transform.WorldMatrix().Inverse();
+        Vec2 l = inv.Apply(position.xy());
+        raw->transform.localPosition = {l.x, l.y, position.z - parent->transform.position().z};
+        raw->transform.localRotation = rotation - parent->transform.rotation();
+    } else {
+        raw->transform.localPosition = position;
+        raw->transform.localRotation = rotation;
+    }
+    return rt.Instantiate(std::move(obj), parent);
+}
+
+SceneObject* Spawn(const std::shared_ptr<Template>& t, Vec3 position, float rotation, SceneObject* parent) {
+    if (!t) {
+        Log::Error("Spawn: no template given");
+        return nullptr;
+    }
+    return Spawn(*t, position, rotation, parent);
+}
+
+// Templates load from assets/templates/NAME.yaml and are checked by building them once on their own.
+namespace {
+const bool kTemplateLoader = [] {
+    Assets::SetLoader<Template>([](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        static std::map<std::string, std::shared_ptr<Template>> inProgress;
+        if (auto it = inProgress.find(name); it != inProgress.end()) return it->second;
+        std::string rel = "templates/" + name + ".yaml";
+        std::string path = Assets::ResolvePath(rel, error);
+        if (path.empty()) return nullptr;
+        auto t = std::make_shared<Template>();
+        t->name = name;
+        t->file = rel;
+        try {
+            t->root = SceneLoader::ParseFile(path, rel);
+            if (!t->root.IsMap()) throw DataError::At(rel, t->root, "a template is one object entry (a map)");
+            inProgress[name] = t;
+            SceneLoader::BuildTemplate(*t, nullptr);
+            inProgress.erase(name);
+        } catch (const std::exception& e) {
+            inProgress.erase(name);
+            error = e.what();
+            return nullptr;
+        }
+        return t;
+    });
+    return true;
+}();
+}  // namespace
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// Value: the optional argument of an operation called from data (event lists, animation events, timelines).
+#include <string>
+#include <variant>
+
+namespace engine {
+
+struct Value {
+    std::variant<std::monostate, bool, int, float, std::string> v;
+    Value() = default;
+    Value(bool b) : v(b) {}
+    Value(int i) : v(i) {}
+    Value(float f) : v(f) {}
+    Value(std::string s) : v(std::move(s)) {}
+    Value(const char* s) : v(std::string(s)) {}
+    bool empty() const { return v.index() == 0; }
+    float AsFloat() const;
+    int AsInt() const;
+    bool AsBool() const;
+    std::string AsString() const;
+};
+
+}  // namespace engine
