@@ -165,6 +165,7 @@ void ReadEventList(const YAML::Node& n, EventList& list, LoadContext& ctx) {
                 case ArgKind::Int: entry.arg = Value(ReadInt(a, ctx)); break;
                 case ArgKind::Float: entry.arg = Value(ReadFloat(a, ctx)); break;
                 case ArgKind::String: entry.arg = Value(ReadString(a, ctx)); break;
+                case ArgKind::Input: entry.arg = Value(ReadFloat(a, ctx)); break;
             }
         } else if (op->arg != ArgKind::None && op->arg != ArgKind::String) {
             ctx.Fail(e, entry.method + " needs an argument");

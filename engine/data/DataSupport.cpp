@@ -33,6 +33,7 @@ DataError DataError::At(const std::string& file, int line, int column, const std
 
 float Value::AsFloat() const {
     if (auto* f = std::get_if<float>(&v)) return *f;
+    if (auto* x = std::get_if<Vec2>(&v)) return x->x;
     if (auto* i = std::get_if<int>(&v)) return static_cast<float>(*i);
     if (auto* b = std::get_if<bool>(&v)) return *b ? 1.f : 0.f;
     if (auto* s = std::get_if<std::string>(&v)) { try { return std::stof(*s); } catch (...) { return 0; } }
@@ -51,6 +52,10 @@ bool Value::AsBool() const {
     if (auto* f = std::get_if<float>(&v)) return *f != 0;
     if (auto* s = std::get_if<std::string>(&v)) return *s == "true" || *s == "1";
     return false;
+}
+Vec2 Value::AsVec2() const {
+    if (auto* x = std::get_if<Vec2>(&v)) return *x;
+    return {AsFloat(), 0};
 }
 std::string Value::AsString() const {
     if (auto* s = std::get_if<std::string>(&v)) return *s;

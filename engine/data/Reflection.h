@@ -28,6 +28,7 @@
 #include <typeindex>
 #include <vector>
 
+#include "engine/core/InputValue.h"
 #include "engine/data/Value.h"
 
 namespace YAML { class Node; }
@@ -47,7 +48,7 @@ struct FieldInfo {
     std::function<void(const void* owner, JsonWriter& out)> write;
 };
 
-enum class ArgKind { None, Bool, Int, Float, String };
+enum class ArgKind { None, Bool, Int, Float, String, Input };
 
 struct OperationInfo {
     std::string name;
@@ -114,6 +115,11 @@ public:
     }
     TypeBuilder& Operation(std::string name, void (T::*m)(const std::string&)) {
         info_.operations.push_back({std::move(name), ArgKind::String, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(a.AsString()); }});
+        return *this;
+    }
+    /// An input handler (OnJump(InputValue)); PlayerInput calls these by action name.
+    TypeBuilder& Operation(std::string name, void (T::*m)(InputValue)) {
+        info_.operations.push_back({std::move(name), ArgKind::Input, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(InputValue{a.AsVec2()}); }});
         return *this;
     }
     /// Fields and operations of a registered base class apply to this type too.

@@ -244,8 +244,26 @@ void SceneLoader::ResolveRefs(LoadContext& ctx, const std::vector<SceneObject*>&
     ctx.pending().clear();
 }
 
+namespace {
+SceneBuild BuildSceneDoc(const YAML::Node& doc, const std::string& path, const std::string& displayName);
+}
+
 SceneBuild SceneLoader::BuildScene(const std::string& path, const std::string& displayName) {
-    YAML::Node doc = ParseFile(path, displayName);
+    return BuildSceneDoc(ParseFile(path, displayName), path, displayName);
+}
+
+SceneBuild SceneLoader::BuildSceneText(const std::string& text, const std::string& displayName) {
+    YAML::Node doc;
+    try {
+        doc = YAML::Load(text);
+    } catch (const YAML::Exception& e) {
+        throw DataError::At(displayName, e.mark.line + 1, e.mark.column + 1, e.msg);
+    }
+    return BuildSceneDoc(doc, displayName, displayName);
+}
+
+namespace {
+SceneBuild BuildSceneDoc(const YAML::Node& doc, const std::string& path, const std::string& displayName) {
     LoadContext ctx(displayName);
     SceneBuild build;
     build.file = displayName;
@@ -257,7 +275,7 @@ SceneBuild SceneLoader::BuildScene(const std::string& path, const std::string& d
             if (key == "scene") build.sceneName = detail::ReadString(it->second, ctx);
             else if (key == "objects") {
                 if (!it->second.IsSequence()) ctx.Fail(it->second, "'objects' must be a list");
-                for (auto entry : it->second) build.roots.push_back(BuildObject(entry, ctx));
+                for (auto entry : it->second) build.roots.push_back(SceneLoader::BuildObject(entry, ctx));
             } else if (!Sections().count(key)) {
                 ctx.Fail(it->first, "unknown scene key '" + key + "'");
             }
@@ -270,13 +288,14 @@ SceneBuild SceneLoader::BuildScene(const std::string& path, const std::string& d
         }
         std::vector<SceneObject*> roots;
         for (auto& r : build.roots) roots.push_back(r.get());
-        ResolveRefs(ctx, roots, nullptr);
+        SceneLoader::ResolveRefs(ctx, roots, nullptr);
     } catch (const YAML::Exception& e) {
         throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
     }
     build.ctx = nullptr;
     return build;
 }
+}  // namespace
 
 std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const Template& t, const Runtime* live) {
     LoadContext ctx(t.file);

@@ -43,6 +43,8 @@ public:
     static YAML::Node ParseFile(const std::string& path, const std::string& displayName);
     /// Builds every root of a scene file; throws DataError. References are resolved.
     static SceneBuild BuildScene(const std::string& path, const std::string& displayName);
+    /// The same from YAML text already in memory (tests, tools).
+    static SceneBuild BuildSceneText(const std::string& text, const std::string& displayName);
     /// Builds one object tree from an entry with its references resolved against `liveScene` too ("@Name").
     static std::unique_ptr<SceneObject> BuildObject(const YAML::Node& entry, LoadContext& ctx);
     /// Resolves the context's pending references against the built roots (and the live scene, if any).
