@@ -1,0 +1,102 @@
+// Timed sequences: which clock each wait reads, when they end, and nesting.
+#include <gtest/gtest.h>
+
+#include "engine/core/Routine.h"
+#include "support/EngineFixture.h"
+#include "support/Probe.h"
+
+using namespace engine;
+using gctest::Probe;
+
+class Routines : public gctest::EngineFixture {
+public:
+    Probe* probe = nullptr;
+    std::vector<std::string> marks;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        LoadSceneText("objects: [{name: A, components: [Probe]}]");
+        probe = Get<Probe>("A");
+    }
+    Routine Mark(std::string what, float seconds) {
+        co_await WaitForSeconds(seconds);
+        marks.push_back(what);
+    }
+};
+
+TEST_F(Routines, GameSecondsStopAtTimeScaleZeroRealSecondsDoNot) {
+    bool game = false, real = false;
+    probe->StartRoutine([](bool& f) -> Routine { co_await WaitForSeconds(0.5f); f = true; }(game));
+    probe->StartRoutine([](bool& f) -> Routine { co_await WaitForRealSeconds(0.5f); f = true; }(real));
+    Time::timeScale = 0;
+    Frames(60);
+    EXPECT_FALSE(game);
+    EXPECT_TRUE(real);
+    Time::timeScale = 1;
+    Seconds(0.5f);
+    EXPECT_TRUE(game);
+}
+
+TEST_F(Routines, WaitForSecondsResumesOnTheFrameTheTimeIsReached) {
+    int frameSeen = 0;
+    probe->StartRoutine([](int& f) -> Routine { co_await WaitForSeconds(0.5f); f = Time::frameCount; }(frameSeen));
+    Frames(40);
+    EXPECT_EQ(frameSeen, 30);  // 0.5 s at 60 frames per second
+}
+
+TEST_F(Routines, ARoutineEndsWithItsBehaviour) {
+    int ticks = 0;
+    probe->StartRoutine([](int& t) -> Routine { for (;;) { ++t; co_await NextFrame(); } }(ticks));
+    Frames(3);
+    EXPECT_EQ(ticks, 4);  // once at start, then once per frame
+    probe->SetEnabled(false);
+    Frames(3);
+    EXPECT_EQ(ticks, 4);
+    EXPECT_EQ(rt().runningRoutineCount(), 0);
+    probe->SetEnabled(true);
+    probe->StartRoutine([](int& t) -> Routine { for (;;) { ++t; co_await NextFrame(); } }(ticks));
+    Destroy(&probe->gameObject());
+    Frames(2);
+    EXPECT_EQ(ticks, 5);
+}
+
+TEST_F(Routines, NestedRoutinesRunToTheirEndBeforeTheCallerGoesOn) {
+    probe->StartRoutine([](Routines& self) -> Routine {
+        self.marks.push_back("begin");
+        co_await self.Mark("inner", 0.25f);
+        self.marks.push_back("after");
+        co_await self.Mark("second", 0.25f);
+    }(*this));
+    EXPECT_EQ(marks, (std::vector<std::string>{"begin"}));
+    Seconds(0.26f);
+    EXPECT_EQ(marks, (std::vector<std::string>{"begin", "inner", "after"}));
+    Seconds(0.25f);
+    EXPECT_EQ(marks.back(), "second");
+}
+
+TEST_F(Routines, StopAllRoutinesFromInsideARoutineIsSafe) {
+    int after = 0;
+    probe->StartRoutine([](Probe* p, int& a) -> Routine {
+        co_await NextFrame();
+        p->StopAllRoutines();
+        co_await NextFrame();
+        ++a;
+    }(probe, after));
+    Frames(4);
+    EXPECT_EQ(after, 0);
+    EXPECT_EQ(rt().runningRoutineCount(), 0);
+}
+
+TEST_F(Routines, WaitUntilAndFixedStepAndErrors) {
+    bool go = false, done = false;
+    int fixedSeen = 0;
+    probe->StartRoutine([](bool& g, bool& d) -> Routine { co_await WaitUntil([&g] { return g; }); d = true; }(go, done));
+    probe->StartRoutine([](int& n) -> Routine { for (;;) { co_await NextFixedStep(); ++n; } }(fixedSeen));
+    probe->StartRoutine([]() -> Routine { co_await NextFrame(); throw std::runtime_error("kaput"); }());
+    Frames(3);
+    EXPECT_FALSE(done);
+    EXPECT_EQ(fixedSeen, 3);
+    go = true;
+    Frames(1);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(Logged("routine failed: kaput", LogLevel::Error));
+}
