@@ -274,8 +274,9 @@ SceneBuild BuildSceneDoc(const YAML::Node& doc, const std::string& path, const s
             std::string key = it->first.Scalar();
             if (key == "scene") build.sceneName = detail::ReadString(it->second, ctx);
             else if (key == "objects") {
-                if (!it->second.IsSequence()) ctx.Fail(it->second, "'objects' must be a list");
-                for (auto entry : it->second) build.roots.push_back(SceneLoader::BuildObject(entry, ctx));
+                YAML::Node list = it->second;  // the iterator's proxy dies with the full expression
+                if (!list.IsSequence()) ctx.Fail(list, "'objects' must be a list");
+                for (auto entry : list) build.roots.push_back(SceneLoader::BuildObject(entry, ctx));
             } else if (!Sections().count(key)) {
                 ctx.Fail(it->first, "unknown scene key '" + key + "'");
             }
