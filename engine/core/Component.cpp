@@ -10,6 +10,12 @@ Behaviour::~Behaviour() = default;
 
 Transform& Component::transform() const { return object_->transform; }
 
+Runtime& Component::runtime() const {
+    Runtime* rt = object_ ? object_->runtime() : nullptr;
+    if (!rt) throw MissingObject(object_ ? object_->Path() + " is not in a scene" : "component without an object");
+    return *rt;
+}
+
 void Component::SetEnabled(bool e) {
     if (object_ && object_->runtime()) {
         object_->runtime()->SetComponentEnabled(this, e);

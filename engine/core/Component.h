@@ -25,6 +25,7 @@ namespace engine {
 
 class SceneObject;
 class Transform;
+class Runtime;
 class Collider;
 struct Collision;
 
@@ -34,6 +35,8 @@ public:
 
     SceneObject& gameObject() const { return *object_; }
     Transform& transform() const;
+    /// The runtime the component's object lives in (throws MissingObject when it is not in a scene).
+    Runtime& runtime() const;
 
     /// The user flag; the component runs while enabled and its object is active in the hierarchy.
     bool enabled() const { return enabled_; }
