@@ -1,0 +1,231 @@
+#include "engine/audio/AudioSystem.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioMixer.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "engine/core/Math.h"
+#include "engine/core/Recorder.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+namespace {
+
+[[maybe_unused]] const bool registered = RegisterSystem([](Runtime& rt) { return std::make_unique<AudioSystem>(rt); });
+
+constexpr int kMixerChannels = 48;
+constexpr size_t kVoiceCapacity = 128;
+
+}  // namespace
+
+AudioSystem::AudioSystem(Runtime& rt) {
+    voices_.reserve(kVoiceCapacity);
+    AudioMixer::Main().Reset();  // a run starts at full volume
+    if (!rt.options().headless) OpenDevice();
+}
+
+AudioSystem::~AudioSystem() {
+    if (deviceOpen_) {
+        Mix_HaltChannel(-1);
+        for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
+        Mix_CloseAudio();
+    }
+}
+
+AudioSystem* AudioSystem::current() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->GetSystem<AudioSystem>() : nullptr;
+}
+
+bool AudioSystem::OpenDevice() {
+    if (deviceOpen_) return true;
+    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
+        Log::Warning(std::string("Audio: no output device, playing silently: ") + Mix_GetError());
+        return false;
+    }
+    int freq = 0, channels = 0;
+    Uint16 format = 0;
+    Mix_QuerySpec(&freq, &format, &channels);
+    deviceRate_ = freq;
+    deviceChannels_ = channels >= 2 ? 2 : 1;
+    deviceFormat_ = format;
+    Mix_AllocateChannels(kMixerChannels);
+    deviceOpen_ = true;
+    return true;
+}
+
+float AudioSystem::ClampPitch(float pitch) { return std::isfinite(pitch) ? math::Clamp(pitch, 0.05f, 4.f) : 1.f; }
+
+std::vector<int16_t> AudioSystem::Resample(const int16_t* in, int frames, int inChannels, int inRate, float pitch,
+                                           int outRate, int outChannels) {
+    std::vector<int16_t> out;
+    if (!in || frames <= 0 || inRate <= 0 || outRate <= 0 || pitch <= 0) return out;
+    inChannels = inChannels >= 2 ? 2 : 1;
+    outChannels = outChannels >= 2 ? 2 : 1;
+    // Source frames advanced per output frame.
+    double step = static_cast<double>(pitch) * inRate / outRate;
+    auto outFrames = static_cast<size_t>(std::ceil(frames / step - 1e-9));
+    out.resize(outFrames * static_cast<size_t>(outChannels));
+    auto sample = [&](int frame, int ch) -> float {
+        int c = inChannels == 1 ? 0 : ch;
+        return in[static_cast<size_t>(frame) * inChannels + c];
+    };
+    for (size_t i = 0; i < outFrames; ++i) {
+        double pos = i * step;
+        int f0 = static_cast<int>(pos);
+        int f1 = std::min(f0 + 1, frames - 1);
+        float t = static_cast<float>(pos - f0);
+        for (int ch = 0; ch < outChannels; ++ch) {
+            float v;
+            if (outChannels == 1 && inChannels == 2)
+                v = 0.5f * (math::Lerp(sample(f0, 0), sample(f1, 0), t) + math::Lerp(sample(f0, 1), sample(f1, 1), t));
+            else
+                v = math::Lerp(sample(f0, ch), sample(f1, ch), t);
+            out[i * outChannels + ch] = static_cast<int16_t>(std::lround(math::Clamp(v, -32768.f, 32767.f)));
+        }
+    }
+    return out;
+}
+
+Mix_Chunk* AudioSystem::ChunkFor(const std::shared_ptr<AudioClip>& clip, float pitch) {
+    int pitchKey = static_cast<int>(std::lround(pitch * 100.f));
+    auto key = std::make_pair(clip.get(), pitchKey);
+    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk;
+    std::vector<int16_t> pcm = Resample(clip->samples().data(), clip->frames(), clip->channels(), clip->frequency(),
+                                        static_cast<float>(pitchKey) / 100.f, deviceRate_, deviceChannels_);
+    if (pcm.empty()) return nullptr;
+    Chunk c;
+    c.clip = clip;
+    size_t bytes = pcm.size() * sizeof(int16_t);
+    if (deviceFormat_ == AUDIO_S16SYS) {
+        c.data.resize(bytes);
+        std::memcpy(c.data.data(), pcm.data(), bytes);
+    } else {
+        SDL_AudioCVT cvt;
+        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(deviceChannels_), deviceRate_, deviceFormat_,
+                              static_cast<Uint8>(deviceChannels_), deviceRate_) < 0)
+            return nullptr;
+        c.data.resize(bytes * static_cast<size_t>(cvt.len_mult));
+        std::memcpy(c.data.data(), pcm.data(), bytes);
+        cvt.buf = c.data.data();
+        cvt.len = static_cast<int>(bytes);
+        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
+        c.data.resize(static_cast<size_t>(cvt.len_cvt));
+    }
+    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
+    if (!c.chunk) return nullptr;
+    return chunks_.emplace(key, std::move(c)).first->second.chunk;
+}
+
+void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale, bool oneShot) {
+    if (!clip) return;
+    Voice v;
+    v.source = &source;
+    v.sourceRef = &source;
+    v.clip = clip;
+    v.volumeScale = volumeScale;
+    v.pitch = ClampPitch(source.pitch);
+    v.start = Time::unscaledTime;
+    v.loop = !oneShot && source.loop;
+    v.oneShot = oneShot;
+    v.group = source.groupIndex();
+
+    Recorder::sounds.push_back({Time::frameCount, clip->name, source.volume * volumeScale, v.pitch,
+                                source.outputGroup.empty() ? "" : AudioMixer::GroupName(v.group), source.gameObject().Path()});
+    Log::Info("Sound " + clip->name);
+
+    if (clip->frames() == 0) return;  // nothing to hear or to wait for
+    if (deviceOpen_) {
+        if (Mix_Chunk* chunk = ChunkFor(clip, v.pitch)) {
+            v.channel = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
+            // The mixer reuses channels that ended before our clock says so: the older play lets go.
+            if (v.channel >= 0)
+                for (auto& other : voices_)
+                    if (other.channel == v.channel) other.channel = -1;
+        }
+    }
+    if (voices_.size() >= kVoiceCapacity) {
+        // Too many at once: the oldest one-shot makes room.
+        auto oldest = std::find_if(voices_.begin(), voices_.end(), [](const Voice& x) { return x.oneShot; });
+        if (oldest == voices_.end()) oldest = voices_.begin();
+        Silence(*oldest);
+        voices_.erase(oldest);
+    }
+    voices_.push_back(std::move(v));
+    ApplyVolume(voices_.back());
+}
+
+void AudioSystem::Silence(Voice& v) {
+    if (v.channel >= 0 && deviceOpen_) Mix_HaltChannel(v.channel);
+    v.channel = -1;
+}
+
+void AudioSystem::StopSource(const AudioSource& source, bool oneShots) {
+    for (size_t i = 0; i < voices_.size();) {
+        Voice& v = voices_[i];
+        if (v.source == &source && (oneShots || !v.oneShot)) {
+            Silence(v);
+            voices_[i] = std::move(voices_.back());
+            voices_.pop_back();
+        } else {
+            ++i;
+        }
+    }
+}
+
+bool AudioSystem::Finished(const Voice& v, double now) const {
+    if (v.loop) return false;
+    return (now - v.start) * v.pitch >= v.clip->length();
+}
+
+bool AudioSystem::IsPlaying(const AudioSource& source) const {
+    double now = Time::unscaledTime;
+    for (auto& v : voices_)
+        if (v.source == &source && !Finished(v, now)) return true;
+    return false;
+}
+
+float AudioSystem::TimeOf(const AudioSource& source) const {
+    double now = Time::unscaledTime;
+    for (auto& v : voices_) {
+        if (v.source != &source || v.oneShot || Finished(v, now)) continue;
+        double t = (now - v.start) * v.pitch;
+        float len = v.clip->length();
+        if (v.loop && len > 0) t = std::fmod(t, static_cast<double>(len));
+        return static_cast<float>(t);
+    }
+    return 0.f;
+}
+
+void AudioSystem::ApplyVolume(const Voice& v) const {
+    const AudioSource* src = v.sourceRef.get();
+    if (v.channel < 0 || !deviceOpen_ || !src) return;
+    float gain = src->volume * v.volumeScale * AudioMixer::Main().Gain(v.group);
+    Mix_Volume(v.channel, static_cast<int>(std::lround(math::Clamp01(gain) * MIX_MAX_VOLUME)));
+}
+
+void AudioSystem::EndFrame() {
+    double now = Time::unscaledTime;
+    for (size_t i = 0; i < voices_.size();) {
+        Voice& v = voices_[i];
+        // A finished play is only forgotten: the mixer lets its channel run out, so no tail is cut.
+        if (Finished(v, now) || !v.sourceRef) {
+            if (!v.sourceRef) Silence(v);
+            voices_[i] = std::move(voices_.back());
+            voices_.pop_back();
+            continue;
+        }
+        ApplyVolume(v);
+        ++i;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,88 @@
+#pragma once
+// AudioSystem: plays audio sources through SDL_mixer. Windowed runs open the output device; headless runs do
+// not, but every play still counts: it is recorded in Recorder::sounds, logged as "Sound <clip>", and the
+// source reports isPlaying and time by the clock. Playback follows unscaled time: pausing the game (time
+// scale 0) does not pause sounds.
+//
+// SDL_mixer has no pitch, so a clip is resampled for the pitch of each play and the result cached by clip
+// and pitch (rounded to 0.01). A play takes a free mixer channel; with none free it is silent but tracked.
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Runtime.h"
+
+struct Mix_Chunk;
+
+namespace engine {
+
+class AudioClip;
+class AudioSource;
+
+class AudioSystem : public System {
+public:
+    explicit AudioSystem(Runtime& rt);
+    ~AudioSystem() override;
+    /// The audio system of the running runtime, or nullptr.
+    static AudioSystem* current();
+
+    /// Opens the output device (windowed runs do so at start). False, logged, when there is none.
+    bool OpenDevice();
+    bool deviceOpen() const { return deviceOpen_; }
+    /// Applies volume changes (source volumes, mixer parameters) and retires finished plays.
+    void EndFrame() override;
+
+    // ---- the audio source's side ----
+    /// Starts a play of `clip` on `source` with its volume, pitch, loop flag and group.
+    void Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale, bool oneShot);
+    /// Stops the source's main play, and its one-shots too when asked.
+    void StopSource(const AudioSource& source, bool oneShots);
+    /// The source has a play that has not ended (main or one-shot).
+    bool IsPlaying(const AudioSource& source) const;
+    /// Seconds into the source's main play (pitch included), 0 when it has none.
+    float TimeOf(const AudioSource& source) const;
+    int activeVoices() const { return static_cast<int>(voices_.size()); }
+    size_t cachedChunks() const { return chunks_.size(); }
+
+    /// Resamples interleaved 16-bit audio by linear interpolation: `pitch` 2 plays twice as fast (half the
+    /// frames), and the result is at `outRate` with `outChannels` (1 or 2).
+    static std::vector<int16_t> Resample(const int16_t* in, int frames, int inChannels, int inRate, float pitch,
+                                         int outRate, int outChannels);
+    /// Pitch as used for plays and the cache: clamped to [0.05, 4].
+    static float ClampPitch(float pitch);
+
+private:
+    struct Voice {
+        const AudioSource* source = nullptr;  // identity; sourceRef tells whether it still exists
+        Ref<AudioSource> sourceRef;
+        std::shared_ptr<AudioClip> clip;
+        float volumeScale = 1;
+        float pitch = 1;
+        double start = 0;  // unscaled time
+        bool loop = false;
+        bool oneShot = false;
+        int group = 0;
+        int channel = -1;  // mixer channel, -1 when silent
+    };
+    struct Chunk {
+        std::shared_ptr<AudioClip> clip;  // keeps the key's clip alive
+        std::vector<uint8_t> data;
+        Mix_Chunk* chunk = nullptr;
+    };
+    bool Finished(const Voice& v, double now) const;
+    void Silence(Voice& v);
+    void ApplyVolume(const Voice& v) const;
+    Mix_Chunk* ChunkFor(const std::shared_ptr<AudioClip>& clip, float pitch);
+
+    std::vector<Voice> voices_;
+    std::map<std::pair<const AudioClip*, int>, Chunk> chunks_;
+    bool deviceOpen_ = false;
+    int deviceRate_ = 44100;
+    int deviceChannels_ = 2;
+    uint16_t deviceFormat_ = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,65 @@
+#include "engine/platform/Haptics.h"
+
+#include <SDL.h>
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Recorder.h"
+#include "engine/core/Runtime.h"
+#include "engine/input/InputSystem.h"
+
+namespace engine {
+namespace {
+
+struct Strength {
+    const char* name;
+    float amount;   // 0..1
+    Uint32 millis;
+};
+constexpr Strength kLight{"light", 0.3f, 25};
+constexpr Strength kMedium{"medium", 0.6f, 45};
+constexpr Strength kHeavy{"heavy", 1.0f, 120};
+
+SDL_Haptic* g_motor = nullptr;
+bool g_motorTried = false;
+
+SDL_Haptic* Motor() {
+    if (g_motor) return g_motor;
+    if (g_motorTried || !SDL_WasInit(SDL_INIT_HAPTIC)) return nullptr;
+    g_motorTried = true;  // one attempt per run: no device now means none later
+    if (SDL_NumHaptics() <= 0) return nullptr;
+    g_motor = SDL_HapticOpen(0);
+    if (g_motor && SDL_HapticRumbleInit(g_motor) != 0) {
+        SDL_HapticClose(g_motor);
+        g_motor = nullptr;
+    }
+    return g_motor;
+}
+
+void Fire(const Strength& s) {
+    Recorder::haptics.emplace_back(s.name);
+    Log::Info(std::string("Haptic ") + s.name);
+    Runtime* rt = Runtime::CurrentOrNull();
+    if (!rt || rt->options().headless) return;
+    if (InputSystem* input = rt->GetSystem<InputSystem>())
+        if (SDL_GameController* pad = input->gamepad().active()) {
+            auto level = static_cast<Uint16>(s.amount * 0xFFFF);
+            if (SDL_GameControllerRumble(pad, level, level, s.millis) == 0) return;
+        }
+    if (SDL_Haptic* motor = Motor()) SDL_HapticRumblePlay(motor, s.amount, s.millis);
+}
+
+}  // namespace
+
+void Haptics::Light() { Fire(kLight); }
+void Haptics::Medium() { Fire(kMedium); }
+void Haptics::Heavy() { Fire(kHeavy); }
+
+void Haptics::Close() {
+    if (g_motor) SDL_HapticClose(g_motor);
+    g_motor = nullptr;
+    g_motorTried = false;
+}
+
+}  // namespace engine
