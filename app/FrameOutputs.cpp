@@ -6,6 +6,7 @@
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 #include "engine/data/StateDump.h"
+#include "engine/input/InputSystem.h"
 
 namespace app {
 
@@ -15,8 +16,9 @@ FrameOutputs::~FrameOutputs() {
     if (trace_) std::fclose(trace_);
 }
 
-void FrameOutputs::SetInputScript(engine::InputScript script) {
-    (void)script;  // handed to the input layer once it exists
+void FrameOutputs::SetInputScript(engine::Runtime& rt, engine::InputScript script) {
+    if (auto* input = rt.GetSystem<engine::InputSystem>()) input->SetScript(std::move(script));
+    else engine::Log::Error("No input system: the input script is ignored");
 }
 
 bool FrameOutputs::Open(std::string& error) {

@@ -16,7 +16,7 @@ class FrameOutputs {
 public:
     explicit FrameOutputs(const CommandLine& cl);
     ~FrameOutputs();
-    void SetInputScript(engine::InputScript script);
+    void SetInputScript(engine::Runtime& rt, engine::InputScript script);
     /// Opens the trace file; false with `error` when it cannot be written.
     bool Open(std::string& error);
     void AfterFrame(engine::Runtime& rt);

@@ -16,7 +16,9 @@
 #include "engine/data/DataError.h"
 #include "engine/data/ProjectFiles.h"
 #include "engine/data/Scenes.h"
+#include "engine/input/InputActions.h"
 #include "engine/input/InputScript.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/SdlEvents.h"
 
 namespace app {
@@ -49,6 +51,7 @@ int Run(const CommandLine& cl) {
     std::optional<engine::InputScript> script;
     try {
         engine::ProjectFiles::LoadDefaults();
+        engine::InputActions::LoadDefault();  // refuse a broken input.yaml before anything starts
         if (!cl.inputFile.empty()) script = engine::InputScript::Load(cl.inputFile);
     } catch (const engine::DataError& e) {
         std::fprintf(stderr, "%s\n", e.what());
@@ -90,7 +93,7 @@ int Run(const CommandLine& cl) {
         }
         if (status == 0) {
             FrameOutputs outputs(cl);
-            if (script) outputs.SetInputScript(std::move(*script));
+            if (script) outputs.SetInputScript(rt, std::move(*script));
             if (!outputs.Open(error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
                 status = 2;
@@ -114,6 +117,7 @@ int Run(const CommandLine& cl) {
             }
         }
     }
+    engine::Haptics::Close();
     if (!cl.headless) SDL_Quit();
     return status;
 }
