@@ -1,0 +1,11 @@
+#include "engine/platform/Screen.h"
+
+namespace engine {
+
+void Screen::SetSize(int width, int height) {
+    if (width < 1 || height < 1) return;
+    width_ = width;
+    height_ = height;
+}
+
+}  // namespace engine
