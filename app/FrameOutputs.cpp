@@ -7,6 +7,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/StateDump.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Window.h"
+#include "engine/render/RenderSystem.h"
 
 namespace app {
 
@@ -34,7 +36,7 @@ bool FrameOutputs::Open(std::string& error) {
     return true;
 }
 
-bool FrameOutputs::Paused() const { return false; }
+bool FrameOutputs::Paused() const { return engine::Window::IsPaused(); }
 
 void FrameOutputs::AfterFrame(engine::Runtime& rt) {
     int frame = engine::Time::frameCount;
@@ -50,6 +52,11 @@ void FrameOutputs::AfterFrame(engine::Runtime& rt) {
             }
         }
         std::fprintf(trace_, "\n");
+    }
+    for (auto& s : cl_.screenshots) {
+        if (s.frame != frame) continue;
+        auto* render = rt.GetSystem<engine::RenderSystem>();
+        if (!render || !render->SaveScreenshot(s.file)) engine::Log::Error("cannot write the screenshot " + s.file);
     }
     for (auto& d : cl_.dumps) {
         if (d.frame != frame) continue;
