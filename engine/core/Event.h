@@ -24,13 +24,13 @@ public:
         e.key = KeyOf(method);
         if constexpr (std::is_base_of_v<Object, C>) e.life = static_cast<const Object*>(target)->Handle();
         e.call = [target, method](Args... args) { (target->*method)(args...); };
-        entries_.push_back(std::move(e));
+        entries_.push_back(std::make_shared<Entry>(std::move(e)));
     }
     template <class C, class M>
     void Unsubscribe(C* target, M method) {
         auto key = KeyOf(method);
         for (auto& e : entries_) {
-            if (!e.removed && e.target == target && e.key == key) { e.removed = true; break; }
+            if (!e->removed && e->target == target && e->key == key) { e->removed = true; break; }
         }
         Compact();
     }
@@ -39,17 +39,18 @@ public:
         Entry e;
         e.token = ++lastToken_;
         e.call = std::move(fn);
-        entries_.push_back(std::move(e));
-        return e.token;
+        int token = e.token;
+        entries_.push_back(std::make_shared<Entry>(std::move(e)));
+        return token;
     }
     void Unsubscribe(int token) {
-        for (auto& e : entries_) if (!e.removed && e.token == token) { e.removed = true; break; }
+        for (auto& e : entries_) if (!e->removed && e->token == token) { e->removed = true; break; }
         Compact();
     }
-    void Clear() { for (auto& e : entries_) e.removed = true; Compact(); }
+    void Clear() { for (auto& e : entries_) e->removed = true; Compact(); }
     size_t Count() const {
         size_t n = 0;
-        for (auto& e : entries_) if (Live(e)) ++n;
+        for (auto& e : entries_) if (Live(*e)) ++n;
         return n;
     }
 
@@ -57,9 +58,9 @@ public:
         ++raising_;
         size_t n = entries_.size();
         for (size_t i = 0; i < n; ++i) {
-            if (!Live(entries_[i])) continue;
-            auto call = entries_[i].call;  // the vector may grow inside the call
-            Guard::Run("event listener", [&] { call(args...); });
+            std::shared_ptr<Entry> e = entries_[i];  // keeps the listener alive if the list changes inside the call
+            if (!Live(*e)) continue;
+            Guard::Run("event listener", [&] { e->call(args...); });
         }
         --raising_;
         Compact();
@@ -90,9 +91,9 @@ private:
     }
     void Compact() {
         if (raising_) return;
-        std::erase_if(entries_, [](const Entry& e) { return !Live(e); });
+        std::erase_if(entries_, [](const std::shared_ptr<Entry>& e) { return !Live(*e); });
     }
-    std::vector<Entry> entries_;
+    std::vector<std::shared_ptr<Entry>> entries_;
     int raising_ = 0;
     int lastToken_ = 0;
 };

@@ -23,6 +23,18 @@ std::string Demangle(const char* name) {
     return out;
 }
 
+// Runs a callback of a component inside the guard; the label is only built when something went wrong.
+template <class F>
+void Guarded(const Component* c, F&& f) {
+    try {
+        f();
+    } catch (const std::exception& e) {
+        Log::Error(Runtime::Describe(c) + ": " + e.what());
+    } catch (...) {
+        Log::Error(Runtime::Describe(c) + ": unknown exception");
+    }
+}
+
 // The frame's clocks in double precision; Time holds float copies.
 double g_time = 0, g_fixedTime = 0, g_unscaledTime = 0;
 }  // namespace
@@ -154,46 +166,57 @@ void Runtime::RunPendingStarts() {
         for (Behaviour* b : batch) {
             if (!b->isActiveAndEnabled() || b->started_) continue;
             b->started_ = true;
-            Guard::Run(Describe(b), [&] { b->Start(); });
+            Guarded(b, [&] { b->Start(); });
         }
     }
 }
 
 // ---------------------------------------------------------------- lifecycle
 
-void Runtime::CollectWakeOrder(SceneObject* obj, std::vector<Component*>& out) {
+void Runtime::CollectWakeOrder(SceneObject* obj, std::vector<Ref<Component>>& out) {
     if (!obj->activeSelf_ || obj->IsDestroying()) return;
-    for (auto& c : obj->components_) out.push_back(c.get());
+    for (auto& c : obj->components_) out.emplace_back(c.get());
     for (auto& ch : obj->children_) CollectWakeOrder(ch.get(), out);
 }
 
+std::vector<Ref<Component>>& Runtime::AcquireScratch() {
+    if (scratchDepth_ == scratch_.size()) scratch_.push_back(std::make_unique<std::vector<Ref<Component>>>());
+    auto& v = *scratch_[scratchDepth_++];
+    v.clear();
+    return v;
+}
+
+void Runtime::ReleaseScratch() {
+    if (scratchDepth_ > 0) scratch_[--scratchDepth_]->clear();
+}
+
 void Runtime::Wake(SceneObject* obj) {
-    std::vector<Component*> order;
-    CollectWakeOrder(obj, order);
     // Refs guard against a callback destroying a component later in the list.
-    std::vector<Ref<Component>> refs(order.begin(), order.end());
-    for (auto& r : refs) {
-        Component* c = r.get();
+    auto& refs = AcquireScratch();
+    CollectWakeOrder(obj, refs);
+    for (size_t i = 0; i < refs.size(); ++i) {
+        Component* c = refs[i].get();
         if (!c || c->IsDestroying() || !c->object_->activeInHierarchy()) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
-            Guard::Run(Describe(c), [&] { c->Awake(); });
+            Guarded(c, [&] { c->Awake(); });
         }
         if (c->enabled_ && !c->enableNotified_ && !c->IsDestroying() && c->object_->activeInHierarchy())
             EnableComponent(c);
     }
+    ReleaseScratch();
 }
 
 void Runtime::EnableComponent(Component* c) {
     c->enableNotified_ = true;
     if (c->IsBehaviour() && !c->started_) pendingStart_.push_back(static_cast<Behaviour*>(c));
-    Guard::Run(Describe(c), [&] { c->OnEnable(); });
+    Guarded(c, [&] { c->OnEnable(); });
 }
 
 void Runtime::DisableComponent(Component* c) {
     c->enableNotified_ = false;
     if (c->IsBehaviour()) StopAllRoutines(static_cast<Behaviour*>(c));
-    Guard::Run(Describe(c), [&] { c->OnDisable(); });
+    Guarded(c, [&] { c->OnDisable(); });
 }
 
 void Runtime::OnComponentAdded(Component* c) {
@@ -202,7 +225,7 @@ void Runtime::OnComponentAdded(Component* c) {
     Ref<Component> r(c);
     if (!c->awoken_) {
         c->awoken_ = true;
-        Guard::Run(Describe(c), [&] { c->Awake(); });
+        Guarded(c, [&] { c->Awake(); });
     }
     if (r && c->enabled_ && !c->enableNotified_ && !c->IsDestroying() && c->object_->activeInHierarchy())
         EnableComponent(c);
@@ -226,17 +249,17 @@ void Runtime::OnObjectActiveChanged(SceneObject* obj, bool was) {
     }
 }
 
+void Runtime::CollectEnabled(SceneObject* obj, std::vector<Ref<Component>>& out) {
+    for (auto& c : obj->components_) if (c->enableNotified_) out.emplace_back(c.get());
+    for (auto& ch : obj->children_) CollectEnabled(ch.get(), out);
+}
+
 void Runtime::DisableTree(SceneObject* obj) {
-    std::vector<Ref<Component>> list;
-    std::vector<SceneObject*> stack{obj};
-    while (!stack.empty()) {
-        SceneObject* o = stack.back();
-        stack.pop_back();
-        for (auto& c : o->components_) if (c->enableNotified_) list.emplace_back(c.get());
-        for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
-    }
-    for (auto& r : list)
-        if (Component* c = r.get(); c && c->enableNotified_) DisableComponent(c);
+    auto& list = AcquireScratch();
+    CollectEnabled(obj, list);
+    for (size_t i = 0; i < list.size(); ++i)
+        if (Component* c = list[i].get(); c && c->enableNotified_) DisableComponent(c);
+    ReleaseScratch();
 }
 
 // ---------------------------------------------------------------- objects
@@ -329,7 +352,7 @@ void Runtime::UnregisterComponent(Component* c) {
 
 void Runtime::DestroyTreeCallbacks(SceneObject* obj) {
     for (auto& c : obj->components_)
-        if (c->awoken_) Guard::Run(Describe(c.get()), [&] { c->OnDestroy(); });
+        if (c->awoken_) Guarded(c.get(), [&] { c->OnDestroy(); });
     for (auto& ch : obj->children_) DestroyTreeCallbacks(ch.get());
 }
 
@@ -352,7 +375,7 @@ void Runtime::ProcessDestroyQueue() {
             if (auto* obj = dynamic_cast<SceneObject*>(target)) {
                 DestroyTreeCallbacks(obj);
             } else if (auto* c = dynamic_cast<Component*>(target)) {
-                if (c->awoken_) Guard::Run(Describe(c), [&] { c->OnDestroy(); });
+                if (c->awoken_) Guarded(c, [&] { c->OnDestroy(); });
             }
         }
         for (auto& r : batch) {
@@ -432,7 +455,7 @@ void Runtime::ResumeSlot(RoutineSlot& s) {
     leaf->predicate = nullptr;
     s.running = true;
     auto h = Routine::Handle::from_promise(*leaf);
-    Guard::Run(Describe(s.owner), [&] { h.resume(); });
+    Guarded(s.owner, [&] { h.resume(); });
     s.running = false;
     auto& root = s.routine.handle().promise();
     if (root.error) {
@@ -468,7 +491,7 @@ void Runtime::ResumeRoutines(WaitKind phase) {
             case WaitKind::Until:
                 if (phase == WaitKind::Frame && leaf.stamp < Time::frameCount) {
                     bool ok = false;
-                    Guard::Run(Describe(s.owner), [&] { ok = leaf.predicate && leaf.predicate(); });
+                    Guarded(s.owner, [&] { ok = leaf.predicate && leaf.predicate(); });
                     ready = ok;
                 }
                 break;

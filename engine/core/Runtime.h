@@ -149,7 +149,13 @@ private:
     };
     void Wake(SceneObject* obj);
     void RegisterTree(SceneObject* root);
-    void CollectWakeOrder(SceneObject* obj, std::vector<Component*>& out);
+    void CollectWakeOrder(SceneObject* obj, std::vector<Ref<Component>>& out);
+    void CollectEnabled(SceneObject* obj, std::vector<Ref<Component>>& out);
+    // Reused lists for activation walks, one per nesting depth, so steady-state toggling allocates nothing.
+    std::vector<Ref<Component>>& AcquireScratch();
+    void ReleaseScratch();
+    std::vector<std::unique_ptr<std::vector<Ref<Component>>>> scratch_;
+    size_t scratchDepth_ = 0;
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void RunPendingStarts();
