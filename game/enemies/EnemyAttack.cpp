@@ -1,0 +1,4 @@
+#include "game/enemies/EnemyAttack.h"
+
+REGISTER_COMPONENT(EnemyAttack)
+void EnemyAttack::Reflect(engine::TypeBuilder<EnemyAttack>& t) { t.Field("AttackDamage", &EnemyAttack::AttackDamage); }
