@@ -1,0 +1,137 @@
+#pragma once
+// PhysicsSystem: owns the Box2D world of a runtime, steps it once per fixed step, keeps bodies and
+// transforms in step, and hands out trigger and collision callbacks after the step.
+//
+// Callbacks never run inside Box2D: contacts that begin or end during the step are collected and
+// dispatched after it, to the behaviours on the collider's object and on its body's object, both sides.
+// OnTriggerStay goes out every step for every touching trigger pair. A collider that is disabled or
+// destroyed sends Exit to what it touched, at the next dispatch (after the next step, or at the end of the
+// frame, whichever comes first). Anything done inside a callback takes effect after the dispatch.
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Runtime.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsTypes.h"
+
+class b2World;
+class b2Body;
+class b2Fixture;
+class b2Contact;
+
+namespace engine {
+
+class Body;
+
+/// A collider's shape in world space, for debug drawing.
+struct ColliderShape {
+    enum class Kind { Polygon, Circle, Chain };
+    const Collider* collider = nullptr;
+    Kind kind = Kind::Polygon;
+    const Vec2* points = nullptr;  ///< polygon corners (closed loop) or chain points (open), world units
+    int pointCount = 0;
+    Vec2 center;                   ///< circle centre, world units
+    float radius = 0;              ///< circle radius, or polygon rounding, world units
+    bool isTrigger = false;
+    bool isStatic = false;         ///< no body of its own, or a Static body
+};
+
+class PhysicsSystem : public System {
+public:
+    PhysicsSystem();
+    ~PhysicsSystem() override;
+
+    void FixedStep() override;
+    void EndFrame() override;
+
+    /// The world (for engine code and benchmarks); never null.
+    b2World& world() { return *world_; }
+    /// True while Box2D is stepping; world changes made then wait until after the step.
+    bool locked() const;
+    /// Bodies stop being simulated after resting a while (default on).
+    void SetAllowSleeping(bool allow);
+
+    /// Visits every simulated collider's world-space shape. The points are valid during the call only.
+    void ForEachCollider(const std::function<void(const ColliderShape&)>& fn) const;
+    int colliderCount() const { return static_cast<int>(colliders_.size()); }
+    int bodyCount() const { return static_cast<int>(bodies_.size()); }
+
+    /// The system of the object's runtime (or the current one), or nullptr (logged) when there is none.
+    static PhysicsSystem* Find(const SceneObject* near = nullptr);
+
+    // ---- used by Body and Collider ----
+    void SyncCollider(Collider& c);
+    void SyncBody(Body& b);
+    void ReleaseCollider(Collider& c);
+    void ReleaseBody(Body& b);
+    void EnsureBody(Body& b);
+    /// Sends the Exit callbacks queued by colliders that were disabled or destroyed since the last dispatch.
+    void FlushEvents();
+    /// Box2D's world pose of a collider's host body (position, angle in radians).
+    bool HostPose(const Collider& c, Vec2& position, float& radians) const;
+    /// Updates a body's mass data from its fields (after fixtures change).
+    void ApplyMass(Body& b);
+
+    class Listener;
+
+private:
+    friend class Listener;
+    struct Pair {
+        Ref<Collider> a, b;
+        Collider* ra = nullptr;
+        Collider* rb = nullptr;
+        Ref<SceneObject> bodyA, bodyB;  // body objects when they differ from the collider's object
+        int count = 0;                  // touching Box2D contacts (a chain touches with each segment)
+        bool trigger = false;
+        bool removed = false;
+    };
+    struct Event {
+        enum Kind : unsigned char { Enter, Exit };
+        Kind kind = Enter;
+        bool trigger = false;
+        Ref<Collider> a, b;
+        Ref<SceneObject> bodyA, bodyB;
+        ContactPoint points[Collision::kMaxContacts];  // seen from a: normal toward a
+        int pointCount = 0;
+        Vec2 velocityA, velocityB;
+    };
+    enum class Callback { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionExit };
+
+    void OnBegin(b2Contact* contact);
+    void OnEnd(b2Contact* contact);
+    void PreSolve(b2Contact* contact);
+    bool ShouldPassOneWay(b2Contact* contact) const;
+    int FindPair(const Collider* a, const Collider* b) const;
+    void FillEvent(Event& e, b2Contact* contact, Collider* a, Collider* b) const;
+
+    void CreateFixture(Collider& c);
+    void DestroyFixture(Collider& c);
+    void Attach(Collider& c);
+    void Detach(Collider& c);
+    void Reshape(Collider& c, const Affine2& toHost);
+    Affine2 ToHost(const Collider& c) const;
+    void PreStep();
+    void PostStep();
+    void SyncBodySettings(Body& b);
+    void Dispatch();
+    void DispatchEvent(const Event& e);
+    void DeliverSide(SceneObject* obj, SceneObject* bodyObj, Callback kind, Collider& other, const Collision* col);
+    void Deliver(SceneObject& obj, Callback kind, Collider& other, const Collision* col);
+    void ApplyDeferred();
+
+    std::unique_ptr<b2World> world_;
+    std::unique_ptr<Listener> listener_;
+    std::vector<Collider*> colliders_;
+    std::vector<Body*> bodies_;
+    std::vector<Pair> pairs_;
+    std::vector<Event> events_;
+    std::vector<b2Contact*> passing_;  // one-way contacts let through for their whole life
+    std::vector<Ref<Component>> deferred_;
+    std::vector<Vec2> scratch_;        // debug-draw points
+    int dispatching_ = 0;
+    Vec2 gravity_;
+};
+
+}  // namespace engine
