@@ -1,4 +1,5 @@
 #pragma once
+#include <unistd.h>
 // Writes small WAV files into a temporary asset root, so audio tests load real files through the loader.
 #include <cstdint>
 #include <filesystem>
@@ -42,7 +43,7 @@ class TempAssetRoot {
 public:
     TempAssetRoot() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("gatecrash-audio-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(counter_++));
+               ("gatecrash-audio-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(dir_);
         saved_ = engine::Assets::Roots();
         auto roots = saved_;

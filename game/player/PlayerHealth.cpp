@@ -1,0 +1,65 @@
+#include "game/player/PlayerHealth.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/SceneLoader.h"
+#include "engine/physics/Collider.h"
+#include "engine/platform/Haptics.h"
+#include "game/audio/RandomAudioPlayer.h"
+#include "game/enemies/EnemyAttack.h"
+#include "game/player/PlayerController.h"
+
+namespace Player {
+
+REGISTER_COMPONENT(PlayerHealth)
+void PlayerHealth::Reflect(engine::TypeBuilder<PlayerHealth>& t) {
+    t.Field("maxHealth", &PlayerHealth::maxHealth);
+    t.Private("Health", &PlayerHealth::_health);
+    t.Private("_controller", &PlayerHealth::_controller);
+    t.Private("_enemyLayer", &PlayerHealth::_enemyLayer);
+    t.Field("DeathEffect", &PlayerHealth::DeathEffect);
+    t.Field("hurtAudioPlayer", &PlayerHealth::hurtAudioPlayer);
+    t.Operation("Heal", &PlayerHealth::Heal);
+}
+
+void PlayerHealth::Awake() {
+    _health = maxHealth;
+    _enemyLayer = engine::Layers::NameToLayer("IsTrigger");
+    _controller = GetComponent<PlayerController>();
+    if (!_controller) engine::Log::Error("PlayerHealth needs a PlayerController on its own object: " + gameObject().Path());
+}
+
+void PlayerHealth::Heal(int amount) { _health = std::min(_health + amount, maxHealth); }
+
+void PlayerHealth::OnTriggerStay(engine::Collider& other) {
+    engine::SceneObject& obj = other.gameObject();
+    if (obj.layer() != _enemyLayer || !obj.CompareTag("Enemy")) return;
+    if (_controller && _controller->IsInvicible()) return;
+    // Already dead: a blow in the 0.2 s before vanishing must not kill the hero a second time.
+    if (_health <= 0) return;
+    EnemyAttack* attack = obj.GetComponentInParent<EnemyAttack>();
+    if (!attack) return;
+
+    if (_controller) _controller->EnterHitState(obj.transform.position().x);
+    _health -= attack->AttackDamage;
+    if (hurtAudioPlayer) hurtAudioPlayer->PlayIndexedSound(0);
+    if (_health > 0) return;
+    _health = 0;
+    StartRoutine(DeathSequence());
+    if (OnDie.Count() > 0) OnDie.Invoke();
+}
+
+engine::Routine PlayerHealth::DeathSequence() {
+    co_await engine::WaitForSeconds(kDeathDelay);
+    if (DeathEffect) {
+        if (engine::SceneObject* effect = engine::Spawn(DeathEffect, transform().position(), 0))
+            engine::Destroy(effect, kDeathEffectLife);
+    }
+    engine::Haptics::Heavy();
+    gameObject().SetActive(false);
+}
+
+}  // namespace Player
