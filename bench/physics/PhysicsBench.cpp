@@ -47,14 +47,23 @@ std::string SceneText() {
     std::ostringstream s;
     s << "tiles:\n  origin: [-30, 0]\n  legend:\n    '#': {layer: Ground}\n  rows: |\n    "
       << std::string(static_cast<size_t>(kFloorWidth), '#') << "\nobjects:\n";
+    // A trigger over the two bottom rows: its stays go out every step.
+    s << "  - name: Area\n    position: [0, 2]\n    components: [{BoxCollider: {size: [24, 2], isTrigger: true}}]\n";
     for (int i = 0; i < kColumns * kRows; ++i)
         s << "  - name: B" << i << "\n    position: [" << BoxX(i) << ", " << BoxY(i)
           << "]\n    components: [{Body: {mass: 1}}, {BoxCollider: {size: [" << kBox << ", " << kBox << "]}}]\n";
     return s.str();
 }
 
+class StayCounter : public engine::Behaviour {
+public:
+    long stays = 0;
+    void OnTriggerStay(engine::Collider&) override { ++stays; }
+};
+
 struct EngineScene {
     engine::Runtime rt;
+    StayCounter* counter = nullptr;
     explicit EngineScene(bool keepAwake) {
         try {
             engine::ProjectFiles::LoadDefaults();
@@ -65,6 +74,7 @@ struct EngineScene {
         rt.RequestSceneChange({"Bench", "bench.yaml", -1}, [build] { return std::move(build->roots); });
         rt.ApplyPendingSceneChange();
         rt.GetSystem<engine::PhysicsSystem>()->SetAllowSleeping(!keepAwake);
+        if (engine::SceneObject* area = rt.FindByName("Area")) counter = area->AddComponent<StayCounter>();
         for (int i = 0; i < kSettleSteps; ++i) rt.FixedStepOnce();
     }
     void Step() { rt.FixedStepOnce(); }
@@ -83,6 +93,14 @@ struct BareScene {
         gf.shape = &floor;
         gf.friction = 0.4f;
         ground->CreateFixture(&gf);
+        b2BodyDef ad;
+        ad.position.Set(0, 2);
+        b2PolygonShape area;
+        area.SetAsBox(12, 1);
+        b2FixtureDef af;
+        af.shape = &area;
+        af.isSensor = true;
+        world.CreateBody(&ad)->CreateFixture(&af);
         b2PolygonShape box;
         box.SetAsBox(kBox / 2, kBox / 2);
         for (int i = 0; i < kColumns * kRows; ++i) {
@@ -120,6 +138,8 @@ void EngineStep(benchmark::State& state) {
     for (b2Body* b = scene.rt.GetSystem<engine::PhysicsSystem>()->world().GetBodyList(); b; b = b->GetNext())
         awake += b->IsAwake() && b->GetType() == b2_dynamicBody;
     state.counters["awakeBodies"] = awake;
+    state.counters["stays/step"] =
+        scene.counter ? static_cast<double>(scene.counter->stays) / static_cast<double>(state.iterations() + kSettleSteps) : 0;
 }
 BENCHMARK(EngineStep)->Arg(0)->Arg(1)->ArgName("keepAwake")->Unit(benchmark::kMicrosecond);
 

@@ -2,7 +2,8 @@
 // Body: makes its object a physics body. Colliders on the object and on its children move with it.
 // After every physics step the body writes its object's position and rotation; a position or rotation
 // written by code (Transform::SetPosition/SetRotation, or localPosition/localRotation of the object)
-// moves the body there before the next step, keeping its velocity.
+// moves the body there before the next step, keeping its velocity. Moving the object's parent does not
+// carry the body along: bodies belong on root objects or on parents that stay put.
 //
 // Setting fields at run time (mass, gravityScale, drag, freezeRotation, bodyType) takes effect before the
 // next step. Every method may be called inside physics callbacks.

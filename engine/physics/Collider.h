@@ -5,7 +5,9 @@
 //
 // The shape follows its object: moving, rotating or scaling the object (or, for a child collider, its
 // place under the body) reshapes the collider before the next physics step, without ending its contacts.
-// Changing the collider's fields at run time also takes effect before the next step.
+// Changing the collider's fields or its object's layer at run time also takes effect before the next step.
+// Every method may be called inside physics callbacks. Triggers on a static collider notice dynamic bodies
+// only: two kinematic or static bodies never touch in Box2D.
 #include <vector>
 
 #include "engine/core/Component.h"

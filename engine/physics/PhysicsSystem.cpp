@@ -332,14 +332,17 @@ void PhysicsSystem::Detach(Collider& c) {
     }
 }
 
-Affine2 PhysicsSystem::ToHost(const Collider& c) const {
+Affine2 PhysicsSystem::ToHost(const Collider& c, bool* underHost) const {
     const SceneObject& obj = c.gameObject();
     const SceneObject* host = c.body_ ? &c.body_->gameObject() : &obj;
     Vec3 s = host->parent() ? host->transform.lossyScale() : host->transform.localScale;
     Affine2 m{s.x, 0, 0, s.y, 0, 0};
+    if (underHost) *underHost = true;
     if (host != &obj) {
         Affine2 chain;
-        for (const SceneObject* o = &obj; o && o != host; o = o->parent()) chain = o->transform.LocalMatrix() * chain;
+        const SceneObject* o = &obj;
+        for (; o && o != host; o = o->parent()) chain = o->transform.LocalMatrix() * chain;
+        if (!o && underHost) *underHost = false;  // moved out from under its body
         m = m * chain;
     }
     return m;
@@ -553,7 +556,15 @@ void PhysicsSystem::PreStep() {
                 c.ownStatic_->SetTransform(B(pos), deg * math::Deg2Rad);
             }
         }
-        Affine2 m = ToHost(c);
+        bool underHost = true;
+        Affine2 m = ToHost(c, &underHost);
+        if (!underHost) {
+            // Reparented away from its body: it finds its new one (or none) as if just enabled.
+            Detach(c);
+            Attach(c);
+            --i;  // the list slot now holds another collider; this one went to the end
+            continue;
+        }
         if (!Same(m, c.toHost_) || c.ShapeFieldsChanged()) Reshape(c, m);
     }
 }
@@ -652,7 +663,8 @@ bool PhysicsSystem::ShouldPassOneWay(b2Contact* contact) const {
     b2Vec2 rel = other->GetBody()->GetLinearVelocity() - platform->GetBody()->GetLinearVelocity();
     // A fast fall may sink into the top within one step before the contact begins.
     float tolerance = 0.05f + std::max(0.f, -rel.y) * Time::fixedDeltaTime;
-    return rel.y > 1e-3f || obox.lowerBound.y < pbox.upperBound.y - tolerance;
+    // Rising clearly (not the solver's jitter of a body walking on at the top's height), or below the top.
+    return rel.y > 0.5f || obox.lowerBound.y < pbox.upperBound.y - tolerance;
 }
 
 void PhysicsSystem::OnBegin(b2Contact* contact) {

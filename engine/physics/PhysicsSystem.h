@@ -111,7 +111,7 @@ private:
     void Attach(Collider& c);
     void Detach(Collider& c);
     void Reshape(Collider& c, const Affine2& toHost);
-    Affine2 ToHost(const Collider& c) const;
+    Affine2 ToHost(const Collider& c, bool* underHost = nullptr) const;
     void PreStep();
     void PostStep();
     void SyncBodySettings(Body& b);

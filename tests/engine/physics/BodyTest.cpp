@@ -172,6 +172,27 @@ objects:
     EXPECT_FLOAT_EQ(late->transform.position().y, y);
 }
 
+TEST_F(BodyTest, ChildColliderReparentedAwayFromItsBodyStaysBehind) {
+    LoadSceneText(R"(
+objects:
+  - name: Cart
+    components: [{Body: {gravityScale: 0}}]
+    children:
+      - name: Crate
+        position: [0, 1]
+        components: [{BoxCollider: {}}]
+)");
+    auto* crate = Get<BoxCollider>("Crate");
+    ASSERT_EQ(crate->attachedBody(), BodyOf("Cart"));
+    Find("Crate")->transform.SetParent(nullptr);
+    BodyOf("Cart")->SetVelocity({5, 0});
+    FixedSteps(30);
+    EXPECT_EQ(crate->attachedBody(), nullptr);
+    EXPECT_NEAR(crate->bounds().center.x, 0, 1e-5f);
+    EXPECT_NEAR(crate->bounds().center.y, 1, 1e-5f);
+    EXPECT_NEAR(BodyOf("Cart")->position().x, 2.5f, 1e-3f);
+}
+
 TEST_F(BodyTest, UnusableShapesAreRefusedWithAWarningNotACrash) {
     LoadSceneText(R"(
 objects:

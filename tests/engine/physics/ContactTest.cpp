@@ -5,6 +5,7 @@
 #include "PhysicsFixture.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
+#include "engine/physics/EdgeCollider.h"
 
 using namespace engine;
 
@@ -153,6 +154,28 @@ objects:
     Find("Box")->SetLayer(Layer("Enemy"));  // solid again, but now inside and below: nothing to stand on
     FixedSteps(5);
     EXPECT_LT(BodyOf("Box")->velocity().y, -5);
+}
+
+TEST_F(ContactTest, EdgeCollidersStopBodiesFromEitherSide) {
+    for (float g : {-10.f, 10.f}) {
+        SCOPED_TRACE(g);
+        ProjectSettings::Current().gravity = {0, g};
+        LoadSceneText(R"(
+objects:
+  - name: Line
+    layer: Ground
+    components: [{EdgeCollider: {points: [[-3, 0], [0, 0], [3, 0]]}}]
+  - name: Ball
+    position: [-1.5, 0]
+    components: [{Body: {}}, {CircleCollider: {radius: 0.25}}]
+)");
+        Find("Ball")->transform.SetPosition(Vec2{-1.5f, g < 0 ? 2.f : -2.f});
+        FixedSteps(90);
+        float y = Find("Ball")->transform.position().y;
+        EXPECT_NEAR(y, g < 0 ? 0.25f : -0.25f, 0.02f);  // resting against its own side of the line
+        EXPECT_EQ(Contacts("Ball").size(), 1u);
+        EXPECT_EQ(Contacts("Ball")[0].collider, Get<EdgeCollider>("Line"));
+    }
 }
 
 }  // namespace
