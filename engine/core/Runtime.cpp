@@ -7,6 +7,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Recorder.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -560,6 +561,9 @@ void Runtime::ApplyPendingSceneChange() {
     for (SceneObject* o : added)
         if (!o->IsDestroying() && o->activeInHierarchy()) Wake(o);
     for (auto& s : systems_) Guard::Run("system OnSceneLoaded", [&] { s->OnSceneLoaded(); });
+    ++sceneLoadCount_;
+    Recorder::scenesLoaded.push_back(scene_.name);
+    Log::Info("Scene loaded: " + scene_.name);
     sceneLoaded.Invoke(scene_);
 }
 

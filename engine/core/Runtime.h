@@ -121,6 +121,8 @@ public:
     /// Runs a pending scene change now (start-up and tests).
     void ApplyPendingSceneChange();
     bool sceneChangePending() const { return static_cast<bool>(pendingBuild_); }
+    /// Scene changes completed by this runtime.
+    int sceneLoadCount() const { return sceneLoadCount_; }
     /// Raised after a scene's objects woke, with the scene's info.
     Event<const SceneInfo&> sceneLoaded;
 
@@ -186,7 +188,7 @@ private:
     SceneInfo scene_;
     SceneInfo pendingInfo_;
     SceneBuilder pendingBuild_;
-    float fixedAccumulator_ = 0;
+    int sceneLoadCount_ = 0;
     bool quit_ = false;
 };
 

@@ -9,20 +9,6 @@
 namespace engine {
 namespace {
 BuildSettings& TheBuild() { static BuildSettings b; return b; }
-int g_loadCount = 0;
-Runtime* g_countedRuntime = nullptr;
-
-void Count(Runtime& rt) {
-    if (g_countedRuntime == &rt) return;
-    g_countedRuntime = &rt;
-    g_loadCount = 0;
-    rt.sceneLoaded.Subscribe([](const Runtime::SceneInfo& info) {
-        ++g_loadCount;
-        Recorder::scenesLoaded.push_back(info.name);
-        Log::Info("Scene loaded: " + info.name);
-    });
-}
-
 Runtime::SceneBuilder MakeBuilder(const Runtime::SceneInfo& info) {
     return [info] {
         auto build = SceneLoader::BuildScene(info.path, info.path);
@@ -31,14 +17,15 @@ Runtime::SceneBuilder MakeBuilder(const Runtime::SceneInfo& info) {
 }
 
 bool Request(const Runtime::SceneInfo& info) {
-    Runtime& rt = Runtime::Current();
-    Count(rt);
-    rt.RequestSceneChange(info, MakeBuilder(info));
+    Runtime::Current().RequestSceneChange(info, MakeBuilder(info));
     return true;
 }
 }  // namespace
 
-bool AsyncLoad::isDone() const { return g_loadCount >= target_; }
+bool AsyncLoad::isDone() const {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt && rt->sceneLoadCount() >= target_;
+}
 
 void Scenes::SetBuild(BuildSettings b) { TheBuild() = std::move(b); }
 const BuildSettings& Scenes::Build() { return TheBuild(); }
@@ -86,26 +73,23 @@ bool Scenes::Load(std::string_view nameOrFile) {
 }
 
 std::shared_ptr<AsyncLoad> Scenes::LoadAsync(int index) {
-    Count(Runtime::Current());
-    int target = g_loadCount + 1;
+    int target = Runtime::Current().sceneLoadCount() + 1;
     if (!Load(index)) return nullptr;
     return std::make_shared<AsyncLoad>(target);
 }
 
 std::shared_ptr<AsyncLoad> Scenes::LoadAsync(std::string_view nameOrFile) {
-    Count(Runtime::Current());
-    int target = g_loadCount + 1;
+    int target = Runtime::Current().sceneLoadCount() + 1;
     if (!Load(nameOrFile)) return nullptr;
     return std::make_shared<AsyncLoad>(target);
 }
 
 const Runtime::SceneInfo& Scenes::Active() { return Runtime::Current().activeScene(); }
 Event<const Runtime::SceneInfo&>& Scenes::sceneLoaded() { return Runtime::Current().sceneLoaded; }
-int Scenes::loadCount() { return g_loadCount; }
+int Scenes::loadCount() { return Runtime::Current().sceneLoadCount(); }
 
 void Scenes::LoadNow(const Runtime::SceneInfo& info) {
     Runtime& rt = Runtime::Current();
-    Count(rt);
     auto build = std::make_shared<SceneBuild>(SceneLoader::BuildScene(info.path, info.path));
     Runtime::SceneInfo named = info;
     named.name = build->sceneName.empty() ? info.name : build->sceneName;

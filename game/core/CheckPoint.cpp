@@ -1,0 +1,48 @@
+#include "game/core/CheckPoint.h"
+
+#include "engine/physics/Collider.h"
+#include "game/core/GameMaster.h"
+#include "game/player/PlayerController.h"
+#include "game/player/PlayerHealth.h"
+#include "game/ui/TouchUIController.h"
+
+using namespace engine;
+
+REGISTER_COMPONENT(CheckPoint)
+void CheckPoint::Reflect(TypeBuilder<CheckPoint>& t) {
+    t.Field("isActive", &CheckPoint::isActive);
+    t.Field("screenObject", &CheckPoint::screenObject);
+    t.Field("dialogHint", &CheckPoint::dialogHint);
+    t.Private("player", &CheckPoint::player);
+}
+
+void CheckPoint::OnTriggerEnter(Collider& other) {
+    SceneObject& obj = other.gameObject();
+    if (!obj.CompareTag("Player")) return;
+    if (!isActive) {
+        if (GameMaster* gm = GameMaster::instance()) {
+            gm->hasCheckPointPosition = true;
+            gm->lastCheckPointPosition = transform().position().xy();
+        }
+        isActive = true;
+        if (screenObject) screenObject->SetActive(true);
+    }
+    ShowHint(true);
+    player = obj.GetComponentInParent<Player::PlayerController>(true);
+    if (auto* health = obj.GetComponentInParent<Player::PlayerHealth>(true)) health->Heal(health->maxHealth);
+}
+
+void CheckPoint::OnTriggerExit(Collider& other) {
+    if (!other.gameObject().CompareTag("Player")) return;
+    ShowHint(false);
+    player = nullptr;
+}
+
+void CheckPoint::Update() {
+    if (player) ShowHint(!player->onDialog);
+}
+
+void CheckPoint::ShowHint(bool show) {
+    if (dialogHint) dialogHint->SetActive(show);
+    if (TouchUIController* touch = TouchUIController::Instance()) touch->SetInteractionButton(show);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// CheckPoint: moves the respawn point the first time the hero touches it, heals the hero on every entry,
+// and shows an interaction hint while the hero stands in it and no dialog is open.
+#include "engine/core/Component.h"
+#include "engine/data/Reflection.h"
+
+namespace Player { class PlayerController; }
+
+class CheckPoint : public engine::Behaviour {
+public:
+    bool isActive = false;
+    engine::Ref<engine::SceneObject> screenObject;  ///< switched on when the checkpoint activates
+    engine::Ref<engine::SceneObject> dialogHint;    ///< shown while the hero stands here; may be empty
+
+    void OnTriggerEnter(engine::Collider& other) override;
+    void OnTriggerExit(engine::Collider& other) override;
+    void Update() override;
+
+private:
+    void ShowHint(bool show);
+    engine::Ref<Player::PlayerController> player;
+    REFLECT_TYPE(CheckPoint)
+};

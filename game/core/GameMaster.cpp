@@ -1,0 +1,121 @@
+#include "game/core/GameMaster.h"
+
+#include "engine/audio/MusicPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/data/Scenes.h"
+#include "engine/render/Material.h"
+#include "engine/ui/Image.h"
+#include "game/audio/RandomAudioPlayer.h"
+#include "game/player/PlayerHealth.h"
+
+using namespace engine;
+
+namespace {
+Ref<GameMaster> g_instance;
+}
+
+REGISTER_COMPONENT(GameMaster)
+void GameMaster::Reflect(TypeBuilder<GameMaster>& t) {
+    t.Field("transitionTime", &GameMaster::transitionTime);
+    t.Field("lastCheckPointPosition", &GameMaster::lastCheckPointPosition);
+    t.Field("hasCheckPointPosition", &GameMaster::hasCheckPointPosition);
+    t.Field("reloadOnDeath", &GameMaster::reloadOnDeath);
+    t.Field("playMusicOnReload", &GameMaster::playMusicOnReload);
+    t.Field("transitionImage", &GameMaster::transitionImage);
+    t.Private("playerHealth", &GameMaster::playerHealth);
+    t.Private("_fade", &GameMaster::_fade);
+    t.Operation("LoadNextLevel", &GameMaster::LoadNextLevel);
+    t.Operation("ReloadLevel", &GameMaster::ReloadLevel);
+}
+
+GameMaster* GameMaster::instance() { return g_instance.get(); }
+
+void GameMaster::Awake() {
+    if (!g_instance) {
+        g_instance = this;
+        KeepAcrossScenes(&gameObject());
+    } else if (g_instance.get() != this) {
+        // A later scene's game master only sets the death mode from its scene on.
+        g_instance->reloadOnDeath = reloadOnDeath;
+        g_instance->playMusicOnReload = playMusicOnReload;
+        Destroy(&gameObject());
+    }
+    _fadeId = Material::PropertyToID("_FadeAmount");
+    if (transitionImage) transitionMat = transitionImage->GetMaterial();
+}
+
+void GameMaster::OnEnable() { runtime().sceneLoaded.Subscribe(this, &GameMaster::OnSceneLoaded); }
+void GameMaster::OnDisable() { runtime().sceneLoaded.Unsubscribe(this, &GameMaster::OnSceneLoaded); }
+
+void GameMaster::OnSceneLoaded(const Runtime::SceneInfo&) {
+    StartRoutine(SceneTransition(true, transitionTime));
+    SceneObject* hero = runtime().FindWithTag("Player");
+    if (!hero) return;
+    playerHealth = hero->GetComponent<Player::PlayerHealth>();
+    lastCheckPointPosition = hero->transform.position().xy();
+    if (playerHealth) playerHealth->OnDie.Subscribe(this, &GameMaster::ReloadLevel);
+}
+
+void GameMaster::SetFade(float amount) {
+    _fade = amount;
+    if (transitionMat) transitionMat->SetFloat(_fadeId, amount);
+}
+
+float GameMaster::fadeAmount() const { return _fade; }
+
+Routine GameMaster::SceneTransition(bool isIn, float waitTime) {
+    const float start = isIn ? -0.1f : 1.f;
+    const float change = isIn ? 1.1f : -1.1f;
+    SetFade(start);
+    float timer = 0;
+    while (timer < waitTime) {
+        timer += Time::deltaTime;
+        SetFade(start + change * math::Clamp01(timer / waitTime));
+        co_await NextFrame();
+    }
+}
+
+Routine GameMaster::LoadLevel(int levelIndex, float waitTime) {
+    co_await WaitForSeconds(waitTime);
+    co_await SceneTransition(false, transitionTime);
+    if (levelIndex >= 0) {
+        Scenes::LoadAsync(levelIndex);
+    } else {
+        // A scene outside the build (a test scene) can still be reloaded by its file.
+        Scenes::LoadAsync(runtime().activeScene().path);
+    }
+}
+
+void GameMaster::LoadNextLevel() {
+    hasCheckPointPosition = false;
+    int next = runtime().activeScene().buildIndex + 1;
+    if (next <= 0 || next >= Scenes::sceneCountInBuild()) {
+        // Fading out into a scene that does not exist would leave the player on a black screen.
+        Log::Error("LoadNextLevel: no scene after build index " + std::to_string(next - 1));
+        return;
+    }
+    StartRoutine(LoadLevel(next, transitionTime));
+}
+
+void GameMaster::ReloadLevel() {
+    if (MusicPlayer* music = MusicPlayer::Instance()) music->Stop();
+    if (auto* sound = gameObject().GetComponentInChildren<RandomAudioPlayer>(true)) sound->PlayRandomSound();
+    if (reloadOnDeath) StartRoutine(LoadLevel(runtime().activeScene().buildIndex, kDeathWait));
+    else StartRoutine(WaitAndReloadLevel(kDeathWait));
+}
+
+Routine GameMaster::WaitAndReloadLevel(float waitTime) {
+    co_await WaitForSeconds(waitTime);
+    co_await SceneTransition(false, transitionTime);
+    if (playerHealth) {
+        SceneObject& hero = playerHealth->gameObject();
+        Log::Info(hero.name);
+        hero.transform.SetPosition(Vec3{lastCheckPointPosition.x, lastCheckPointPosition.y, 0});
+        playerHealth->Heal(playerHealth->maxHealth);
+    }
+    co_await WaitForSeconds(kRespawnPause);
+    co_await SceneTransition(true, transitionTime);
+    if (playerHealth) playerHealth->gameObject().SetActive(true);
+    if (MusicPlayer* music = MusicPlayer::Instance(); music && playMusicOnReload) music->Play();
+}

@@ -1,0 +1,52 @@
+#pragma once
+// GameMaster: the one object that lives for the whole run. It chains scenes by build index with a full-screen
+// fade, remembers the last checkpoint and handles the hero's death: reload the scene, or fade out, put the
+// hero back at the checkpoint with full health and fade in again.
+#include <memory>
+
+#include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
+#include "engine/data/Reflection.h"
+
+namespace engine { class Image; class Material; }
+namespace Player { class PlayerHealth; }
+
+class GameMaster : public engine::Behaviour {
+public:
+    static constexpr float kDeathWait = 5;        ///< seconds from the death to the fade-out
+    static constexpr float kRespawnPause = 1;     ///< seconds between moving the hero and the fade-in
+
+    float transitionTime = 3;                     ///< seconds of each fade, and the wait before a level change
+    engine::Vec2 lastCheckPointPosition;          ///< where the hero respawns, world units
+    bool hasCheckPointPosition = false;
+    bool reloadOnDeath = false;
+    bool playMusicOnReload = false;
+    engine::Ref<engine::Image> transitionImage;   ///< the full-screen fade overlay
+
+    /// The surviving game master, or null.
+    static GameMaster* instance();
+
+    void LoadNextLevel();
+    void ReloadLevel();
+    engine::Routine SceneTransition(bool isIn, float waitTime);
+    engine::Routine LoadLevel(int levelIndex, float waitTime);
+    engine::Routine WaitAndReloadLevel(float waitTime);
+    /// The overlay's current "_FadeAmount" (-0.1 covered, 1 clear).
+    float fadeAmount() const;
+
+    void Awake() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    void OnSceneLoaded(const engine::Runtime::SceneInfo& scene);
+    void SetFade(float amount);
+
+    engine::Ref<Player::PlayerHealth> playerHealth;
+    std::shared_ptr<engine::Material> transitionMat;
+    int _fadeId = 0;
+    float _fade = 1;
+    REFLECT_TYPE(GameMaster)
+};
