@@ -206,21 +206,7 @@ std::shared_ptr<AnimationGraph> AnimationGraph::FromText(const std::string& text
 }
 
 namespace {
-[[maybe_unused]] const bool kLoaderRegistered = [] {
-    Assets::SetLoader<AnimationGraph>([](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-        try {
-            std::string display;
-            YAML::Node doc = animdata::ParseAssetFile(name, display);
-            auto g = AnimationGraph::FromNode(doc, display);
-            g->name = name;
-            return g;
-        } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
-        }
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kLoaderRegistered = animdata::RegisterYamlAsset<AnimationGraph>();
 }  // namespace
 
 }  // namespace engine

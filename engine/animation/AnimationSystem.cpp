@@ -4,6 +4,7 @@
 
 #include "engine/animation/AnimationController.h"
 #include "engine/animation/FrameAnimation.h"
+#include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 
@@ -12,15 +13,6 @@ namespace engine {
 namespace {
 [[maybe_unused]] const bool kRegistered = RegisterSystem([](Runtime&) { return std::make_unique<AnimationSystem>(); });
 
-template <class F> void Guarded(Component* c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(Runtime::Describe(c) + ": " + e.what());
-    } catch (...) {
-        Log::Error(Runtime::Describe(c) + ": unknown exception");
-    }
-}
 }  // namespace
 
 template <class T> void AnimationSystem::Append(std::vector<T*>& list, T* item) {
@@ -52,9 +44,9 @@ void AnimationSystem::AfterUpdate() { Advance(Time::deltaTime); }
 void AnimationSystem::Advance(float dt) {
     ++walking_;
     for (size_t i = 0, n = controllers_.size(); i < n; ++i)
-        if (AnimationController* c = controllers_[i]) Guarded(c, [&] { c->Advance(dt); });
+        if (AnimationController* c = controllers_[i]) Guard::RunFor(c, [&] { c->Advance(dt); });
     for (size_t i = 0, n = frames_.size(); i < n; ++i)
-        if (FrameAnimation* f = frames_[i]) Guarded(f, [&] { f->Advance(dt); });
+        if (FrameAnimation* f = frames_[i]) Guard::RunFor(f, [&] { f->Advance(dt); });
     if (--walking_ == 0 && dirty_) {
         dirty_ = false;
         Compact(controllers_);

@@ -1,4 +1,8 @@
 #pragma once
+#include <memory>
+#include <string>
+
+#include "engine/data/Asset.h"
 // Small helpers shared by the animation and timeline file readers: refuse unknown keys, demand required ones,
 // and read a scalar into a Value the way a designer means it (true/false, whole number, number, text).
 #include <initializer_list>
@@ -24,4 +28,25 @@ YAML::Node ParseAssetFile(const std::string& name, std::string& displayName);
 /// Parses YAML text; syntax errors become DataError "display:line:col: ...".
 YAML::Node ParseText(const std::string& text, const std::string& displayName);
 
+}  // namespace engine::animdata
+
+namespace engine::animdata {
+/// Registers the loader of a YAML asset type built by T::FromNode(doc, displayName); a failure returns the
+/// reason with its file and line.
+template <class T>
+bool RegisterYamlAsset() {
+    Assets::SetLoader<T>([](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
+        try {
+            std::string display;
+            YAML::Node doc = ParseAssetFile(name, display);
+            auto asset = T::FromNode(doc, display);
+            asset->name = name;
+            return asset;
+        } catch (const std::exception& e) {
+            error = e.what();
+            return nullptr;
+        }
+    });
+    return true;
+}
 }  // namespace engine::animdata

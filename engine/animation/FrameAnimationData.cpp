@@ -191,21 +191,7 @@ std::shared_ptr<FrameAnimationData> FrameAnimationData::FromText(const std::stri
 }
 
 namespace {
-[[maybe_unused]] const bool kLoaderRegistered = [] {
-    Assets::SetLoader<FrameAnimationData>([](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-        try {
-            std::string display;
-            YAML::Node doc = animdata::ParseAssetFile(name, display);
-            auto d = FrameAnimationData::FromNode(doc, display);
-            d->name = name;
-            return d;
-        } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
-        }
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kLoaderRegistered = animdata::RegisterYamlAsset<FrameAnimationData>();
 }  // namespace
 
 }  // namespace engine

@@ -9,6 +9,10 @@
 
 namespace engine {
 
+class Component;
+/// "Path:Type" of a component, for log lines (defined with the runtime).
+std::string DescribeComponent(const Component* c);
+
 struct Guard {
     template <class F>
     static bool Run(std::string_view where, F&& f) {
@@ -19,6 +23,19 @@ struct Guard {
             Log::Error(std::string(where) + ": " + e.what());
         } catch (...) {
             Log::Error(std::string(where) + ": unknown exception");
+        }
+        return false;
+    }
+    /// The same for a callback of a component; the "Path:Type" label is built only when something failed.
+    template <class F>
+    static bool RunFor(const Component* c, F&& f) {
+        try {
+            f();
+            return true;
+        } catch (const std::exception& e) {
+            Log::Error(DescribeComponent(c) + ": " + e.what());
+        } catch (...) {
+            Log::Error(DescribeComponent(c) + ": unknown exception");
         }
         return false;
     }

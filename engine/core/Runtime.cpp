@@ -24,18 +24,6 @@ std::string Demangle(const char* name) {
     return out;
 }
 
-// Runs a callback of a component inside the guard; the label is only built when something went wrong.
-template <class F>
-void Guarded(const Component* c, F&& f) {
-    try {
-        f();
-    } catch (const std::exception& e) {
-        Log::Error(Runtime::Describe(c) + ": " + e.what());
-    } catch (...) {
-        Log::Error(Runtime::Describe(c) + ": unknown exception");
-    }
-}
-
 // The frame's clocks in double precision; Time holds float copies.
 double g_time = 0, g_fixedTime = 0, g_unscaledTime = 0;
 }  // namespace
@@ -44,6 +32,8 @@ bool RegisterSystem(SystemFactory factory) {
     Factories().push_back(std::move(factory));
     return true;
 }
+
+std::string DescribeComponent(const Component* c) { return Runtime::Describe(c); }
 
 std::string Runtime::Describe(const Component* c) {
     if (!c) return "<null>";
@@ -167,7 +157,7 @@ void Runtime::RunPendingStarts() {
         for (Behaviour* b : batch) {
             if (!b->isActiveAndEnabled() || b->started_) continue;
             b->started_ = true;
-            Guarded(b, [&] { b->Start(); });
+            Guard::RunFor(b, [&] { b->Start(); });
         }
     }
 }
@@ -200,7 +190,7 @@ void Runtime::Wake(SceneObject* obj) {
         if (!c || c->IsDestroying() || !c->object_->activeInHierarchy()) continue;
         if (!c->awoken_) {
             c->awoken_ = true;
-            Guarded(c, [&] { c->Awake(); });
+            Guard::RunFor(c, [&] { c->Awake(); });
         }
         if (c->enabled_ && !c->enableNotified_ && !c->IsDestroying() && c->object_->activeInHierarchy())
             EnableComponent(c);
@@ -211,13 +201,13 @@ void Runtime::Wake(SceneObject* obj) {
 void Runtime::EnableComponent(Component* c) {
     c->enableNotified_ = true;
     if (c->IsBehaviour() && !c->started_) pendingStart_.push_back(static_cast<Behaviour*>(c));
-    Guarded(c, [&] { c->OnEnable(); });
+    Guard::RunFor(c, [&] { c->OnEnable(); });
 }
 
 void Runtime::DisableComponent(Component* c) {
     c->enableNotified_ = false;
     if (c->IsBehaviour()) StopAllRoutines(static_cast<Behaviour*>(c));
-    Guarded(c, [&] { c->OnDisable(); });
+    Guard::RunFor(c, [&] { c->OnDisable(); });
 }
 
 void Runtime::OnComponentAdded(Component* c) {
@@ -226,7 +216,7 @@ void Runtime::OnComponentAdded(Component* c) {
     Ref<Component> r(c);
     if (!c->awoken_) {
         c->awoken_ = true;
-        Guarded(c, [&] { c->Awake(); });
+        Guard::RunFor(c, [&] { c->Awake(); });
     }
     if (r && c->enabled_ && !c->enableNotified_ && !c->IsDestroying() && c->object_->activeInHierarchy())
         EnableComponent(c);
@@ -353,7 +343,7 @@ void Runtime::UnregisterComponent(Component* c) {
 
 void Runtime::DestroyTreeCallbacks(SceneObject* obj) {
     for (auto& c : obj->components_)
-        if (c->awoken_) Guarded(c.get(), [&] { c->OnDestroy(); });
+        if (c->awoken_) Guard::RunFor(c.get(), [&] { c->OnDestroy(); });
     for (auto& ch : obj->children_) DestroyTreeCallbacks(ch.get());
 }
 
@@ -376,7 +366,7 @@ void Runtime::ProcessDestroyQueue() {
             if (auto* obj = dynamic_cast<SceneObject*>(target)) {
                 DestroyTreeCallbacks(obj);
             } else if (auto* c = dynamic_cast<Component*>(target)) {
-                if (c->awoken_) Guarded(c, [&] { c->OnDestroy(); });
+                if (c->awoken_) Guard::RunFor(c, [&] { c->OnDestroy(); });
             }
         }
         for (auto& r : batch) {
@@ -456,7 +446,7 @@ void Runtime::ResumeSlot(RoutineSlot& s) {
     leaf->predicate = nullptr;
     s.running = true;
     auto h = Routine::Handle::from_promise(*leaf);
-    Guarded(s.owner, [&] { h.resume(); });
+    Guard::RunFor(s.owner, [&] { h.resume(); });
     s.running = false;
     auto& root = s.routine.handle().promise();
     if (root.error) {
@@ -492,7 +482,7 @@ void Runtime::ResumeRoutines(WaitKind phase) {
             case WaitKind::Until:
                 if (phase == WaitKind::Frame && leaf.stamp < Time::frameCount) {
                     bool ok = false;
-                    Guarded(s.owner, [&] { ok = leaf.predicate && leaf.predicate(); });
+                    Guard::RunFor(s.owner, [&] { ok = leaf.predicate && leaf.predicate(); });
                     ready = ok;
                 }
                 break;

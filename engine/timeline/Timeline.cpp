@@ -160,21 +160,7 @@ std::shared_ptr<Timeline> Timeline::FromText(const std::string& text, const std:
 }
 
 namespace {
-[[maybe_unused]] const bool kLoaderRegistered = [] {
-    Assets::SetLoader<Timeline>([](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-        try {
-            std::string display;
-            YAML::Node doc = animdata::ParseAssetFile(name, display);
-            auto tl = Timeline::FromNode(doc, display);
-            tl->name = name;
-            return tl;
-        } catch (const std::exception& e) {
-            error = e.what();
-            return nullptr;
-        }
-    });
-    return true;
-}();
+[[maybe_unused]] const bool kLoaderRegistered = animdata::RegisterYamlAsset<Timeline>();
 }  // namespace
 
 }  // namespace engine
