@@ -88,6 +88,9 @@ void InputSystem::BeginFrame() {
     frame_ = Time::frameCount;
     keyboard_.SetFrame(frame_);
     touches_.clear();
+    // Touches injected between frames belong to this frame: the UI reads them after this point.
+    for (auto& t : injectedTouches_) Apply(t, -1);
+    injectedTouches_.clear();
     while (scriptPos_ < script_.size() && script_[scriptPos_].event.frame <= frame_) {
         const ScriptEvent& s = script_[scriptPos_++];
         Apply(s.event, s.target);
@@ -178,6 +181,10 @@ void InputSystem::Apply(const InputEvent& e, int target) {
 }
 
 void InputSystem::Inject(const InputEvent& e) {
+    if (e.kind == InputEvent::Kind::Touch) {
+        injectedTouches_.push_back(e);
+        return;
+    }
     int target = -1;
     if (e.kind == InputEvent::Kind::Action) {
         target = controls_.Find(kScriptPrefix + e.name);

@@ -52,7 +52,7 @@ public:
     /// Replaces the input script; its events apply in the frames they name (a frame already past applies
     /// in the next frame). Unknown action or key names are logged once and skipped.
     void SetScript(InputScript script);
-    /// Applies one event now, whatever its frame (tests, tools).
+    /// Applies one event now, whatever its frame (tests, tools); a touch reaches the UI in the next frame.
     void Inject(const InputEvent& e);
     /// Shorthands for Inject: an action's value, a key.
     void InjectAction(std::string_view action, Vec2 value);
@@ -162,6 +162,7 @@ private:
     size_t scriptPos_ = 0;
     std::vector<SDL_Event> pendingSdl_;
     std::vector<TouchEvent> touches_;
+    std::vector<InputEvent> injectedTouches_;
     std::vector<PlayerInput*> players_;
     int listener_ = 0;
     int frame_ = 1;

@@ -1,0 +1,32 @@
+#pragma once
+// The on-screen hint line: SetHint shows a text for some seconds of game time, then the line clears. The
+// line is cleared on every frame without time left, so text put on the label without a time vanishes on
+// the next frame.
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Object.h"
+#include "engine/data/Reflection.h"
+
+namespace engine { class Text; }
+
+class HintTextController : public engine::Behaviour {
+public:
+    engine::Ref<engine::Text> text;  ///< the label the hint is written on
+
+    /// Shows `hint` for `showTime` seconds of game time, replacing any hint on show. Safe inside physics
+    /// callbacks (hint areas call it from their trigger).
+    void SetHint(const std::string& hint, float showTime);
+    /// Seconds of game time the current hint stays on; 0 or less when the line is empty.
+    float timeLeft() const { return _timeCounter; }
+
+    void Start() override;
+    void Update() override;
+
+private:
+    engine::Text* Label();
+
+    float _timeCounter = 0;
+    bool _warned = false;
+    REFLECT_TYPE(HintTextController)
+};
