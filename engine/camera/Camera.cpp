@@ -12,33 +12,27 @@ void Camera::Reflect(TypeBuilder<Camera>& t) {
     t.Field("backgroundColor", &Camera::backgroundColor);
 }
 
+namespace {
+// Enabled cameras register themselves, so finding the main one never walks the scene.
+std::vector<Camera*>& Enabled() {
+    static std::vector<Camera*> cameras;
+    return cameras;
+}
+}  // namespace
+
+void Camera::OnEnable() { Enabled().push_back(this); }
+void Camera::OnDisable() { std::erase(Enabled(), this); }
+
 Camera* Camera::main() {
     Runtime* rt = Runtime::CurrentOrNull();
     if (!rt) return nullptr;
-    // Asked every frame: remember the answer while it stays usable.
-    static Ref<Camera> cached;
-    static const Runtime* cachedFor = nullptr;
-    if (cachedFor == rt && cached && cached->isActiveAndEnabled() && !cached->IsDestroying()) return cached.get();
     Camera* first = nullptr;
-    Camera* tagged = nullptr;
-    for (auto& root : rt->roots()) {
-        if (root->IsDestroying() || !root->activeSelf()) continue;
-        std::vector<SceneObject*> stack{root.get()};
-        while (!stack.empty() && !tagged) {
-            SceneObject* o = stack.back();
-            stack.pop_back();
-            if (!o->activeSelf() || o->IsDestroying()) continue;
-            if (Camera* c = o->GetComponent<Camera>(); c && c->enabled()) {
-                if (o->CompareTag("MainCamera")) tagged = c;
-                else if (!first) first = c;
-            }
-            for (auto it = o->children().rbegin(); it != o->children().rend(); ++it) stack.push_back(it->get());
-        }
-        if (tagged) break;
+    for (Camera* c : Enabled()) {
+        if (c->IsDestroying() || c->gameObject().runtime() != rt || !c->isActiveAndEnabled()) continue;
+        if (c->gameObject().CompareTag("MainCamera")) return c;
+        if (!first) first = c;
     }
-    cached = tagged ? tagged : first;
-    cachedFor = rt;
-    return cached.get();
+    return first;
 }
 
 Vec2 Camera::position() const { return transform().position().xy(); }

@@ -15,6 +15,8 @@ public:
 
     /// The first enabled camera of an active object (tagged "MainCamera" ones first); null when none.
     static Camera* main();
+    void OnEnable() override;
+    void OnDisable() override;
 
     Vec2 position() const;
     /// Visible width over height (the screen's).
