@@ -1,6 +1,7 @@
 #pragma once
 // CheckPoint: moves the respawn point the first time the hero touches it, heals the hero on every entry,
-// and shows an interaction hint while the hero stands in it and no dialog is open.
+// and shows an interaction hint while the hero stands in it and no dialog is open. The respawn point is the
+// checkpoint's own position, taken as the hero's centre: place its origin where a standing hero's centre is.
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/data/Scenes.h"
+#include "engine/physics/Body.h"
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "game/audio/RandomAudioPlayer.h"
@@ -89,10 +90,15 @@ Routine GameMaster::LoadLevel(int levelIndex, float waitTime) {
 
 void GameMaster::LoadNextLevel() {
     hasCheckPointPosition = false;
-    int next = runtime().activeScene().buildIndex + 1;
-    if (next <= 0 || next >= Scenes::sceneCountInBuild()) {
-        // Fading out into a scene that does not exist would leave the player on a black screen.
-        Log::Error("LoadNextLevel: no scene after build index " + std::to_string(next - 1));
+    const auto& scene = runtime().activeScene();
+    int next = scene.buildIndex + 1;
+    // Fading out into a scene that does not exist would leave the player on a black screen.
+    if (scene.buildIndex < 0) {
+        Log::Error("LoadNextLevel: scene '" + scene.name + "' is not in the build");
+        return;
+    }
+    if (next >= Scenes::sceneCountInBuild()) {
+        Log::Error("LoadNextLevel: no scene after build index " + std::to_string(scene.buildIndex));
         return;
     }
     StartRoutine(LoadLevel(next, transitionTime));
@@ -112,6 +118,8 @@ Routine GameMaster::WaitAndReloadLevel(float waitTime) {
         SceneObject& hero = playerHealth->gameObject();
         Log::Info(hero.name);
         hero.transform.SetPosition(Vec3{lastCheckPointPosition.x, lastCheckPointPosition.y, 0});
+        // The hero comes back still, not with the knock-back it died with.
+        if (auto* body = hero.GetComponent<Body>()) body->SetVelocity({0, 0});
         playerHealth->Heal(playerHealth->maxHealth);
     }
     co_await WaitForSeconds(kRespawnPause);

@@ -6,5 +6,9 @@
 class LevelFinishPoint : public engine::Behaviour {
 public:
     void OnTriggerEnter(engine::Collider& other) override;
+
+private:
+    // A hero stepping out and back in during the fade would otherwise load the next scene twice.
+    bool _reached = false;
     REFLECT_TYPE(LevelFinishPoint)
 };

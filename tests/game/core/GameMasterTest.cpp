@@ -12,6 +12,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/Asset.h"
 #include "engine/data/ProjectFiles.h"
+#include "engine/physics/Body.h"
 #include "engine/data/Scenes.h"
 #include "game/core/CheckPoint.h"
 #include "game/core/GameMaster.h"
@@ -105,6 +106,7 @@ TEST_F(LevelFlow, DeathRespawnsAtTheLastCheckpointOnTheTimeline) {
     EXPECT_NEAR(fadeOutStart, 5, 0.05f);
     float moved = RunUntil([&] { return std::fabs(h->transform.position().x - 10) < 0.01f; }, 4) - t0;
     EXPECT_NEAR(moved, 8, 0.05f);
+    EXPECT_EQ(h->GetComponent<Body>()->velocity(), (Vec2{0, 0}));
     EXPECT_EQ(health->Health(), health->maxHealth);
     EXPECT_NEAR(gm()->fadeAmount(), -0.1f, 1e-4f);
     EXPECT_TRUE(Logged("Hero", LogLevel::Info));
@@ -161,11 +163,15 @@ TEST_F(BuiltLevelFlow, FinishPointWaitsFadesOutAndLoadsTheNextSceneOfTheBuild) {
     size_t loads = scenesLoaded().size();
     float touched = Time::time;
     MoveHeroTo(38);
+    MoveHeroTo(34);  // out of the gate and back in while the game master waits
+    MoveHeroTo(38);
     float fadeOut = RunUntil([&] { return gm()->fadeAmount() < 1; }, 4) - touched;
     EXPECT_NEAR(fadeOut, 3, 0.06f);
     float loadAt = RunUntil([&] { return scenesLoaded().size() > loads; }, 4) - touched;
     EXPECT_NEAR(loadAt, 6, 0.06f);
     EXPECT_EQ(rt().activeScene().name, "Next");
+    Seconds(7);
+    EXPECT_EQ(scenesLoaded().size(), loads + 1) << "stepping around in the gate loads the next scene once";
     EXPECT_EQ(rt().activeScene().buildIndex, 1);
     EXPECT_FALSE(gm()->hasCheckPointPosition);
     // Past the last scene of the build: an error, and no fade to black.
