@@ -1,6 +1,68 @@
 #include "game/enemies/EnemyController.h"
 
-REGISTER_COMPONENT(EnemyController)
-void EnemyController::Reflect(engine::TypeBuilder<EnemyController>&) {}
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
+#include "engine/physics/Body.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "game/effects/LayerMaskCodec.h"
 
-void EnemyController::KnockOff(engine::Vec2 direction) { (void)direction; }
+REGISTER_COMPONENT(EnemyController)
+void EnemyController::Reflect(engine::TypeBuilder<EnemyController>& t) {
+    t.Field("IsGround", &EnemyController::IsGround);
+    t.Field("facingDirection", &EnemyController::facingDirection);
+    t.Field("knockOffTime", &EnemyController::knockOffTime);
+    t.Field("groundCheckDistance", &EnemyController::groundCheckDistance);
+    t.Field("knockOffSpeed", &EnemyController::knockOffSpeed);
+    t.Private("_body", &EnemyController::_body);
+    t.Private("m_Collider", &EnemyController::m_Collider);
+    t.Private("_obstacleLayer", &EnemyController::_obstacleLayer);
+    t.Private("_wallLayer", &EnemyController::_wallLayer);
+    t.Private("_knockCounter", &EnemyController::_knockCounter);
+}
+
+namespace {
+// The ledge probe: a small circle dropped from the leading edge.
+constexpr float kLedgeProbeRadius = 0.1f;
+// The wall probe is the collider's box shrunk on each axis, so the floor under it never counts as a wall.
+constexpr float kWallProbeShrink = 0.2f;
+// How far below the bounds the ledge probe reaches.
+constexpr float kLedgeProbeReach = 0.2f;
+}  // namespace
+
+void EnemyController::Awake() {
+    _body = GetComponent<engine::Body>();
+    m_Collider = GetComponent<engine::Collider>();
+    if (!_body) engine::Log::Warning("EnemyController on " + gameObject().Path() + " has no Body; it cannot move");
+    if (!m_Collider) engine::Log::Warning("EnemyController on " + gameObject().Path() + " has no collider; it senses nothing");
+    _obstacleLayer = engine::LayerMask::GetMask({"Ground", "Platform", "Wall"});
+    _wallLayer = engine::LayerMask::GetMask({"Ground", "Wall"});
+}
+
+void EnemyController::FixedUpdate() {
+    if (_knockCounter > 0) _knockCounter -= engine::Time::fixedDeltaTime;
+}
+
+void EnemyController::KnockOff(engine::Vec2 direction) {
+    _knockCounter = knockOffTime;
+    if (engine::Body* body = _body.get()) body->SetVelocity({direction.x * knockOffSpeed.x, direction.y * knockOffSpeed.y});
+}
+
+bool EnemyController::GroundCheck() const {
+    const engine::Collider* collider = m_Collider.get();
+    if (!collider) return false;
+    const engine::Bounds b = collider->bounds();
+    const engine::Vec2 origin{b.center.x, b.center.y - b.extents.y + groundCheckDistance};
+    return engine::Physics::Raycast(origin, {0, -1}, 2 * groundCheckDistance, _obstacleLayer).hit;
+}
+
+bool EnemyController::CheckForObstacle(float forwardDistance) const {
+    const engine::Collider* collider = m_Collider.get();
+    if (!collider) return false;
+    const engine::Bounds b = collider->bounds();
+    const engine::Vec2 probe{b.size().x - kWallProbeShrink, b.size().y - kWallProbeShrink};
+    if (engine::Physics::BoxCast(b.center, probe, 0, {facingDirection, 0}, forwardDistance, _wallLayer)) return true;
+    const engine::Vec2 edge{b.center.x + facingDirection * b.extents.x, b.center.y};
+    return !engine::Physics::CircleCast(edge, kLedgeProbeRadius, {0, -1}, b.extents.y + kLedgeProbeReach, _obstacleLayer);
+}
