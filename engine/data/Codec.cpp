@@ -180,6 +180,36 @@ void ReadEventList(const YAML::Node& n, EventList& list, LoadContext& ctx) {
     }
 }
 
+LayerMask ReadLayerMask(const YAML::Node& n, LoadContext& ctx) {
+    LayerMask mask;
+    if (n.IsNull()) return mask;
+    if (n.IsScalar()) {
+        int bits = ReadInt(n, ctx);
+        if (bits < 0) ctx.Fail(n, "a layer mask is a list of layer names or a non-negative bit mask");
+        mask.value = static_cast<uint32_t>(bits);
+        return mask;
+    }
+    if (!n.IsSequence()) ctx.Fail(n, "a layer mask is a list of layer names");
+    for (const auto& item : n) {
+        std::string name = ReadString(item, ctx);
+        int layer = Layers::NameToLayer(name);
+        if (layer < 0) ctx.Fail(item, "unknown layer '" + name + "'");
+        mask.value |= 1u << layer;
+    }
+    return mask;
+}
+
+void WriteLayerMask(JsonWriter& w, LayerMask m) {
+    w.BeginArray();
+    for (int i = 0; i < 32; ++i) {
+        if (!m.Contains(i)) continue;
+        const std::string& name = Layers::LayerToName(i);
+        if (name.empty()) w.Int(i);
+        else w.String(name);
+    }
+    w.EndArray();
+}
+
 void WriteEventList(JsonWriter& w, const EventList& list) {
     w.BeginArray();
     for (auto& e : list.entries) {

@@ -10,6 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/core/Object.h"
+#include "engine/core/Project.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/Asset.h"
 #include "engine/data/EventList.h"
@@ -54,6 +55,8 @@ void ReadStruct(const YAML::Node& n, void* obj, const TypeInfo& type, LoadContex
 void WriteStruct(JsonWriter& w, const void* obj, const TypeInfo& type);
 const TypeInfo& StructType(std::type_index t);
 void ReadEventList(const YAML::Node& n, EventList& list, LoadContext& ctx);
+LayerMask ReadLayerMask(const YAML::Node& n, LoadContext& ctx);
+void WriteLayerMask(JsonWriter& w, LayerMask m);
 void WriteEventList(JsonWriter& w, const EventList& list);
 }  // namespace detail
 
@@ -88,6 +91,11 @@ template <> struct Codec<Vec3> {
 template <> struct Codec<Color> {
     static void Read(const YAML::Node& n, Color& v, LoadContext& c) { v = detail::ReadColor(n, c); }
     static void Write(JsonWriter& w, Color v) { detail::WriteColor(w, v); }
+};
+/// A list of layer names ([Ground, Wall]) or a raw bit mask; dumps show the names.
+template <> struct Codec<LayerMask> {
+    static void Read(const YAML::Node& n, LayerMask& v, LoadContext& c) { v = detail::ReadLayerMask(n, c); }
+    static void Write(JsonWriter& w, LayerMask v) { detail::WriteLayerMask(w, v); }
 };
 template <> struct Codec<EventList> {
     static void Read(const YAML::Node& n, EventList& v, LoadContext& c) { detail::ReadEventList(n, v, c); }

@@ -4,7 +4,6 @@
 #include "engine/core/Runtime.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
-#include "game/effects/LayerMaskCodec.h"
 
 REGISTER_COMPONENT(DestoryOnTouch)
 void DestoryOnTouch::Reflect(engine::TypeBuilder<DestoryOnTouch>& t) { t.Field("destroyOnLayer", &DestoryOnTouch::destroyOnLayer); }

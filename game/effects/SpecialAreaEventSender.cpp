@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
-#include "game/effects/LayerMaskCodec.h"
 
 REGISTER_COMPONENT(SpecialAreaEventSender)
 void SpecialAreaEventSender::Reflect(engine::TypeBuilder<SpecialAreaEventSender>& t) {

@@ -6,7 +6,6 @@
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "game/effects/LayerMaskCodec.h"
 
 REGISTER_COMPONENT(EnemyController)
 void EnemyController::Reflect(engine::TypeBuilder<EnemyController>& t) {
