@@ -72,6 +72,10 @@ template <> struct Codec<int> {
     static void Read(const YAML::Node& n, int& v, LoadContext& c) { v = detail::ReadInt(n, c); }
     static void Write(JsonWriter& w, int v) { w.Int(v); }
 };
+template <> struct Codec<long> {
+    static void Read(const YAML::Node& n, long& v, LoadContext& c) { v = detail::ReadInt(n, c); }
+    static void Write(JsonWriter& w, long v) { w.Int(v); }
+};
 template <> struct Codec<bool> {
     static void Read(const YAML::Node& n, bool& v, LoadContext& c) { v = detail::ReadBool(n, c); }
     static void Write(JsonWriter& w, bool v) { w.Bool(v); }

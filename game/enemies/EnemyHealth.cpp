@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/audio/RandomAudioPlayer.h"
 #include "game/enemies/EnemyAttack.h"
@@ -36,6 +37,8 @@ void EnemyHealth::Reflect(engine::TypeBuilder<EnemyHealth>& t) {
     t.Private("_result", &EnemyHealth::_result);
     t.Private("_controller", &EnemyHealth::_controller);
     t.Private("_renderer", &EnemyHealth::_renderer);
+    t.Private("_lastBlade", &EnemyHealth::_lastBlade);
+    t.Private("_lastBladeStep", &EnemyHealth::_lastBladeStep);
     t.Field("wrongAnsEvent", &EnemyHealth::wrongAnsEvent);
     t.Field("onEnemyDieEvent", &EnemyHealth::onEnemyDieEvent);
     t.Field("enemyBlockedAudioPlayer", &EnemyHealth::enemyBlockedAudioPlayer);
@@ -109,6 +112,10 @@ void EnemyHealth::OnTriggerEnter(engine::Collider& other) {
     if (!isAlive) return;
     const Player::PlayerAttack* attack = Player::PlayerAttack::FindOn(other);  // null for a root collider
     if (!attack) return;
+    // A blade overlapping two of this enemy's colliders reports one enter for each: it is still one blow.
+    if (attack == _lastBlade.get() && engine::Time::fixedStepCount == _lastBladeStep) return;
+    _lastBlade = const_cast<Player::PlayerAttack*>(attack);
+    _lastBladeStep = engine::Time::fixedStepCount;
     TakeHit(attack->AttackCategory, attack->AttackDamage, attack->transform().position().x);
 }
 

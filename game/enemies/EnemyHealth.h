@@ -10,6 +10,8 @@
 #include "engine/data/EventList.h"
 #include "engine/data/Reflection.h"
 
+namespace Player { class PlayerAttack; }
+
 namespace engine { class Collider; }
 class EquationRenderer;
 class EnemyController;
@@ -101,6 +103,8 @@ private:
     void Die(float dir);
     void Play(const engine::Ref<RandomAudioPlayer>& player);
 
+    engine::Ref<Player::PlayerAttack> _lastBlade;  // the blade of the latest blow and its physics step
+    long _lastBladeStep = -1;
     REFLECT_TYPE(EnemyHealth)
 };
 

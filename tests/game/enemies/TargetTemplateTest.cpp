@@ -97,6 +97,20 @@ TEST_F(TargetTest, BladeContactWearsTheShieldDownWithAHitSound) {
     EXPECT_EQ(health->CurrentHealth(), 1);
 }
 
+TEST_F(TargetTest, ABladeTouchingTwoCollidersOfTheTargetIsOneBlow) {
+    Place("TargetShield");
+    // A second collider on the target, where the blade reaches too: both report the blade's enter.
+    auto* extra = rt().CreateObject("Extra", Find("Target"));
+    extra->transform.localPosition = {-0.2f, 1, 0};
+    auto* box = extra->AddComponent<engine::BoxCollider>();
+    box->size = {0.5f, 0.5f};
+    box->isTrigger = true;
+    Frames(1);
+    Swing(Player::PlayerAttack::kZero, 1);
+    EXPECT_EQ(health->CurrentHealth(), 4);
+    EXPECT_EQ(SoundsOf("sfx/shield_hit"), 1);
+}
+
 TEST_F(TargetTest, ZeroShieldSoundsWrongForBitOne) {
     Place("TargetZeroShield");
     Swing(Player::PlayerAttack::kOne, 5);
