@@ -10,8 +10,7 @@ namespace engine {
 REGISTER_COMPONENT(Scrollbar)
 
 void Scrollbar::Reflect(TypeBuilder<Scrollbar>& t) {
-    t.Base<Selectable>();
-    t.Field("direction", &Scrollbar::direction);
+    t.Base<AxisControl>();
     t.Field("size", &Scrollbar::size);
     t.Field("handleRect", &Scrollbar::handleRect);
     t.Field("content", &Scrollbar::content);
@@ -58,37 +57,13 @@ void Scrollbar::UpdateVisuals() {
     else c->anchoredPosition.y = contentHome_.y + (reversed() ? m_Value : 1 - m_Value) * overflow;
 }
 
-void Scrollbar::SetFromPointer(const PointerEvent& e) {
-    if (!IsInteractable()) return;
-    UIRect* r = GetComponent<UIRect>();
-    Vec2 p;
-    if (!r || !PointerToCanvas(e, p)) return;
-    UIBox b = r->Box();
-    float len = horizontal() ? b.size().x : b.size().y;
-    float pos = horizontal() ? p.x - b.min.x : p.y - b.min.y;
+void Scrollbar::SetFromTravel(float pos, float length) {
     float s = math::Clamp01(size);
-    float travel = len * (1 - s);
-    float n = travel > 1e-3f ? (pos - len * s * 0.5f) / travel : 0.f;
-    n = math::Clamp01(n);
+    float travel = length * (1 - s);
+    float n = travel > 1e-3f ? math::Clamp01((pos - length * s * 0.5f) / travel) : 0.f;
     SetValue(reversed() ? 1 - n : n);
 }
 
-void Scrollbar::OnPointerDown(const PointerEvent& e) {
-    Selectable::OnPointerDown(e);
-    SetFromPointer(e);
-}
-
-void Scrollbar::OnDrag(const PointerEvent& e) { SetFromPointer(e); }
-
-void Scrollbar::OnMove(Vec2 dir) {
-    bool along = horizontal() ? std::fabs(dir.x) > 0.5f : std::fabs(dir.y) > 0.5f;
-    if (!along || !IsInteractable()) {
-        Selectable::OnMove(dir);
-        return;
-    }
-    float sign = horizontal() ? math::Sign(dir.x) : math::Sign(dir.y);
-    if (reversed()) sign = -sign;
-    SetValue(m_Value + sign * 0.1f);
-}
+void Scrollbar::Step(float sign) { SetValue(m_Value + sign * 0.1f); }
 
 }  // namespace engine

@@ -4,14 +4,13 @@
 // value 1 (bottom-to-top bars) or 0 (left-to-right bars) the content sits where the scene put it, and the
 // other end moves it by as much as it is larger than the viewport. Put a RectMask on the viewport to clip it.
 #include "engine/core/Event.h"
-#include "engine/ui/Selectable.h"
-#include "engine/ui/Slider.h"
+#include "engine/ui/AxisControl.h"
 
 namespace engine {
 
-class Scrollbar : public Selectable, public DragHandler {
+class Scrollbar : public AxisControl {
 public:
-    SlideDirection direction = SlideDirection::BottomToTop;
+    Scrollbar() { direction = SlideDirection::BottomToTop; }
     float size = 0.2f;       ///< 0..1 of the track the handle covers
     Ref<UIRect> handleRect;
     Ref<UIRect> content;     ///< scrolled with the value (optional)
@@ -26,16 +25,14 @@ public:
 
     void Awake() override;
     void OnEnable() override;
-    void OnPointerDown(const PointerEvent& e) override;
-    void OnDrag(const PointerEvent& e) override;
-    void OnMove(Vec2 direction) override;
+
+protected:
+    void SetFromTravel(float pos, float length) override;
+    void Step(float sign) override;
 
 private:
     void Set(float v, bool notify);
     void UpdateVisuals();
-    void SetFromPointer(const PointerEvent& e);
-    bool horizontal() const { return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft; }
-    bool reversed() const { return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom; }
 
     float m_Value = 1;
     Vec2 contentHome_;  // content's anchored position as the scene placed it

@@ -9,11 +9,10 @@ namespace engine {
 REGISTER_COMPONENT(Slider)
 
 void Slider::Reflect(TypeBuilder<Slider>& t) {
-    t.Base<Selectable>();
+    t.Base<AxisControl>();
     t.Field("minValue", &Slider::minValue);
     t.Field("maxValue", &Slider::maxValue);
     t.Field("wholeNumbers", &Slider::wholeNumbers);
-    t.Field("direction", &Slider::direction);
     t.Field("fillRect", &Slider::fillRect);
     t.Field("handleRect", &Slider::handleRect);
     t.Field("value", &Slider::m_Value);
@@ -58,32 +57,12 @@ void Slider::UpdateVisuals() {
     }
 }
 
-void Slider::SetFromPointer(const PointerEvent& e) {
-    if (!IsInteractable()) return;
-    UIRect* r = GetComponent<UIRect>();
-    Vec2 p;
-    if (!r || !PointerToCanvas(e, p)) return;
-    UIBox b = r->Box();
-    float n = horizontal() ? (p.x - b.min.x) / std::max(1e-3f, b.size().x) : (p.y - b.min.y) / std::max(1e-3f, b.size().y);
-    n = math::Clamp01(n);
+void Slider::SetFromTravel(float pos, float length) {
+    float n = math::Clamp01(pos / std::max(1e-3f, length));
     SetNormalizedValue(reversed() ? 1 - n : n);
 }
 
-void Slider::OnPointerDown(const PointerEvent& e) {
-    Selectable::OnPointerDown(e);
-    SetFromPointer(e);
-}
-
-void Slider::OnDrag(const PointerEvent& e) { SetFromPointer(e); }
-
-void Slider::OnMove(Vec2 dir) {
-    bool along = horizontal() ? std::fabs(dir.x) > 0.5f : std::fabs(dir.y) > 0.5f;
-    if (!along || !IsInteractable()) {
-        Selectable::OnMove(dir);
-        return;
-    }
-    float sign = horizontal() ? math::Sign(dir.x) : math::Sign(dir.y);
-    if (reversed()) sign = -sign;
+void Slider::Step(float sign) {
     float step = wholeNumbers ? 1.f : (maxValue - minValue) * 0.1f;
     SetValue(m_Value + sign * step);
 }

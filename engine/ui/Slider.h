@@ -4,18 +4,15 @@
 // value changed; SetValueWithoutNotify changes it silently (for code that loads a value it already knows).
 // The fill and handle rectangles follow the value through their anchors.
 #include "engine/core/Event.h"
-#include "engine/ui/Selectable.h"
+#include "engine/ui/AxisControl.h"
 
 namespace engine {
 
-enum class SlideDirection { LeftToRight, RightToLeft, BottomToTop, TopToBottom };
-
-class Slider : public Selectable, public DragHandler {
+class Slider : public AxisControl {
 public:
     float minValue = 0;
     float maxValue = 1;
     bool wholeNumbers = false;
-    SlideDirection direction = SlideDirection::LeftToRight;
     Ref<UIRect> fillRect;    ///< stretched from the start to the value
     Ref<UIRect> handleRect;  ///< placed at the value
     /// Raised with the new value whenever SetValue, a drag or Move changes it.
@@ -30,16 +27,14 @@ public:
     void SetNormalizedValue(float n) { SetValue(minValue + (maxValue - minValue) * math::Clamp01(n)); }
 
     void OnEnable() override;
-    void OnPointerDown(const PointerEvent& e) override;
-    void OnDrag(const PointerEvent& e) override;
-    void OnMove(Vec2 direction) override;
+
+protected:
+    void SetFromTravel(float pos, float length) override;
+    void Step(float sign) override;
 
 private:
     void Set(float v, bool notify);
     void UpdateVisuals();
-    void SetFromPointer(const PointerEvent& e);
-    bool horizontal() const { return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft; }
-    bool reversed() const { return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom; }
 
     float m_Value = 0;
     REFLECT_TYPE(Slider)
@@ -47,4 +42,3 @@ private:
 
 }  // namespace engine
 
-REFLECT_ENUM(engine::SlideDirection, "LeftToRight", "RightToLeft", "BottomToTop", "TopToBottom")
