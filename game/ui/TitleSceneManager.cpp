@@ -1,0 +1,70 @@
+#include "game/ui/TitleSceneManager.h"
+
+#include "engine/audio/MusicPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/platform/Application.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
+#include "engine/ui/Text.h"
+#include "game/core/GameMaster.h"
+#include "game/ui/TextFade.h"
+
+using namespace engine;
+
+REGISTER_COMPONENT(TitleSceneManager)
+void TitleSceneManager::Reflect(TypeBuilder<TitleSceneManager>& t) {
+    t.Field("WarningPanel", &TitleSceneManager::WarningPanel);
+    t.Field("controlHint", &TitleSceneManager::controlHint);
+    t.Field("startButton", &TitleSceneManager::startButton);
+    t.Field("isStarted", &TitleSceneManager::isStarted);
+    t.Operation("OnUIStart", &TitleSceneManager::OnUIStart);
+    t.Operation("ActiveDialog", &TitleSceneManager::ActiveDialog);
+    t.Operation("GameStart", &TitleSceneManager::GameStart);
+    t.Operation("QuitGame", &TitleSceneManager::QuitGame);
+}
+
+void TitleSceneManager::Start() {
+    // Hidden from the first frame, not only once the wait is over, so it never shows and then vanishes.
+    if (controlHint) controlHint->color = Color{1, 1, 1, 0};
+    StartRoutine(FadeInText(controlHint, kHintWait, kHintFade));
+}
+
+void TitleSceneManager::OnUIStart(InputValue value) {
+    if (value.isPressed() && WarningPanel && WarningPanel->activeSelf()) ActiveDialog();
+}
+
+void TitleSceneManager::ActiveDialog() {
+    StartRoutine(SelectStart());
+    if (WarningPanel) WarningPanel->SetActive(false);
+    if (MusicPlayer* music = MusicPlayer::Instance()) music->Play();
+}
+
+Routine TitleSceneManager::SelectStart() {
+    co_await WaitForSeconds(kSelectDelay);
+    EventSystem* events = EventSystem::Current();
+    if (!events) co_return;
+    events->ClearSelection();
+    if (startButton) events->SetSelected(startButton.get());
+    else Log::Warning("TitleSceneManager: no start button to select");
+}
+
+void TitleSceneManager::GameStart() {
+    if (isStarted) return;
+    isStarted = true;
+    if (startButton)
+        if (auto* button = startButton->GetComponent<Button>()) button->interactable = false;
+    if (MusicPlayer* music = MusicPlayer::Instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
+    if (GameMaster* gm = GameMaster::instance()) gm->LoadNextLevel();
+    else Log::Warning("TitleSceneManager: this scene has no GameMaster");
+}
+
+void TitleSceneManager::QuitGame() {
+    StartRoutine(Quit(kQuitDelay));
+    Log::Info("Quit Game");
+}
+
+Routine TitleSceneManager::Quit(float waitTime) {
+    co_await WaitForSeconds(waitTime);
+    Application::Quit();
+}
