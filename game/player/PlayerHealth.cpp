@@ -1,6 +1,7 @@
 #include "game/player/PlayerHealth.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
@@ -42,6 +43,9 @@ void PlayerHealth::OnTriggerStay(engine::Collider& other) {
     if (_health <= 0) return;
     EnemyAttack* attack = obj.GetComponentInParent<EnemyAttack>();
     if (!attack) return;
+    // The hero's blades are colliders of its body too, so their touches arrive here as well: only a hurt
+    // area that reaches the hero's own box hurts it.
+    if (!TouchesBody(other)) return;
 
     if (_controller) _controller->EnterHitState(obj.transform.position().x);
     _health -= attack->AttackDamage;
@@ -50,6 +54,19 @@ void PlayerHealth::OnTriggerStay(engine::Collider& other) {
     _health = 0;
     StartRoutine(DeathSequence());
     if (OnDie.Count() > 0) OnDie.Invoke();
+}
+
+bool PlayerHealth::TouchesBody(const engine::Collider& other) const {
+    engine::Bounds b = other.bounds();
+    for (auto& c : gameObject().components()) {
+        auto* own = dynamic_cast<const engine::Collider*>(c.get());
+        if (!own || own->isTrigger || !own->isActiveAndEnabled()) continue;
+        engine::Bounds h = own->bounds();
+        if (std::fabs(h.center.x - b.center.x) <= h.extents.x + b.extents.x + kTouchSlop &&
+            std::fabs(h.center.y - b.center.y) <= h.extents.y + b.extents.y + kTouchSlop)
+            return true;
+    }
+    return false;
 }
 
 engine::Routine PlayerHealth::DeathSequence() {

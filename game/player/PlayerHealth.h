@@ -38,6 +38,8 @@ public:
     void OnTriggerStay(engine::Collider& other) override;
 
 private:
+    static constexpr float kTouchSlop = 0.05f;  ///< world units: contacts begin a little before boxes overlap
+    bool TouchesBody(const engine::Collider& other) const;
     engine::Routine DeathSequence();
 
     int _health = 0;

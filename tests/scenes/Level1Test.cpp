@@ -1,20 +1,25 @@
 // Level1 "Boot sector" as a player meets it: the scripted play-through from the start to the end room, the
-// places the level means to be impassable without the right move, the doors' equations, and a respawn at
-// a checkpoint that leaves the hero standing on the floor.
+// places the level means to be impassable without the right move, the doors' equations, the penned patrol
+// walkers, and a respawn at a checkpoint that leaves the hero standing on the floor.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/Text.h"
 #include "game/core/CheckPoint.h"
 #include "game/core/GameMaster.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
+#include "game/ui/HintSetter.h"
+#include "game/ui/HintTextController.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -23,6 +28,7 @@ using Op = EnemyHealth::OperationType;
 namespace {
 
 const char* const kDoors[] = {"DoorShield", "DoorNot", "DoorAnd", "DoorOr", "DoorXor", "DoorLast"};
+const char* const kPatrols[] = {"PatrolShield", "PatrolNotAnd", "PatrolOrXor"};
 
 class Level1 : public gctest::EngineFixture {
 protected:
@@ -53,14 +59,34 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
     InputScript script = InputScript::Load(GATECRASH_TEST_DIR "/scenes/level1_playthrough.txt");
     ASSERT_FALSE(script.events.empty());
     const int last = script.events.back().frame;
+    // The script strikes each equation rolled at load with its answer only; a changed roll shows here first.
+    struct { const char* name; bool answer; } rolled[] = {
+        {"DoorNot", false}, {"DoorAnd", false}, {"DoorOr", false}, {"DoorXor", false},
+        {"PatrolNotAnd", true}, {"PatrolOrXor", true}};
+    for (auto& r : rolled) {
+        auto* health = Get<EnemyHealth>(r.name);
+        ASSERT_NE(health, nullptr) << r.name;
+        ASSERT_EQ(health->Result(), r.answer) << r.name << " rolled another answer: the play-through must strike it with bit "
+                                              << health->Result();
+    }
     int deaths = 0;
-    for (const char* door : kDoors) {
-        auto* health = Get<EnemyHealth>(door);
-        ASSERT_NE(health, nullptr) << door;
+    std::vector<const char*> enemies(std::begin(kDoors), std::end(kDoors));
+    enemies.insert(enemies.end(), std::begin(kPatrols), std::end(kPatrols));
+    for (const char* enemy : enemies) {
+        auto* health = Get<EnemyHealth>(enemy);
+        ASSERT_NE(health, nullptr) << enemy;
         health->OnEnemyDie.Subscribe([&deaths] { ++deaths; });
     }
     Ref<CheckPoint> cp1 = Get<CheckPoint>("CheckPoint1"), cp2 = Get<CheckPoint>("CheckPoint2");
     ASSERT_TRUE(cp1 && cp2);
+    // Every hint area stands on the way: the run shows each one's text on the hint line.
+    std::vector<HintSetter*> areas;
+    rt().FindObjectsOfType(areas);
+    ASSERT_GE(areas.size(), 10u);
+    std::set<std::string> unseen;
+    for (auto* a : areas) unseen.insert(a->hintString);
+    Ref<Text> line = rt().FindObjectOfType<HintTextController>()->text;
+    ASSERT_TRUE(line);
     bool reachedCp1 = false, reachedCp2 = false;
     input().SetScript(std::move(script));
 
@@ -68,13 +94,16 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
     while (Time::frameCount < last) {
         Frames(1);
         if (cp1) reachedCp1 |= cp1->isActive;
+        if (line) unseen.erase(line->text);
         if (cp2) reachedCp2 |= cp2->isActive;
         if (endAt < 0 && !scenesLoaded().empty() && scenesLoaded().back() == "Level1End") {
             endAt = Time::frameCount;
-            // Everything in Level1 happened before its gate: every door fell, both checkpoints lit, no hurt.
-            EXPECT_EQ(deaths, 6);
+            // Everything in Level1 happened before its gate: every door and walker fell, both checkpoints lit,
+            // no hurt.
+            EXPECT_EQ(deaths, 9);
             EXPECT_TRUE(reachedCp1);
             EXPECT_TRUE(reachedCp2);
+            EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
             for (auto& s : sounds()) EXPECT_NE(s.clip, "sfx/hurt") << "the run was hurt at frame " << s.frame;
         }
         if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == "Level1") wrapAt = Time::frameCount;
@@ -135,6 +164,39 @@ TEST_F(Level1, LedgeGapFallIsNotAPit) {
     Frames(90);
     EXPECT_LT(hero()->transform.position().x, 66);
     EXPECT_GT(hero()->transform.position().y, 9.8f);
+}
+
+TEST_F(Level1, WalkersTurnInsideTheirPensAndNeverReachTheWayIn) {
+    // A pen's low walls (or the trench's ledge) turn its walker; one escaping would meet the hero where it
+    // cannot fight yet or where it lands from a jump.
+    struct { const char* name; float minX, maxX; } pens[] = {
+        {"PatrolShield", 127.5f, 137.5f}, {"PatrolNotAnd", 161.5f, 167.9f}, {"PatrolOrXor", 210.5f, 218.5f}};
+    float seenMin[3] = {1e9f, 1e9f, 1e9f}, seenMax[3] = {-1e9f, -1e9f, -1e9f};
+    for (int f = 0; f < 60 * 12; ++f) {  // longer than a walk from wall to wall and back in every pen
+        Frames(1);
+        for (int i = 0; i < 3; ++i) {
+            SceneObject* walker = Find(pens[i].name);
+            ASSERT_NE(walker, nullptr) << pens[i].name;
+            float x = walker->transform.position().x;
+            seenMin[i] = std::min(seenMin[i], x);
+            seenMax[i] = std::max(seenMax[i], x);
+        }
+    }
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_GE(seenMin[i], pens[i].minX) << pens[i].name;
+        EXPECT_LE(seenMax[i], pens[i].maxX) << pens[i].name;
+        EXPECT_GT(seenMax[i] - seenMin[i], 4.f) << pens[i].name << " should walk its pen, not stand";
+    }
+    // Each walker judges by its own operations: NOT/AND before the OR and XOR doors, OR/XOR after them.
+    struct { const char* name; Op a, b; } ops[] = {{"PatrolNotAnd", Op::NOT, Op::AND}, {"PatrolOrXor", Op::OR, Op::XOR}};
+    for (auto& o : ops) {
+        auto* health = Get<EnemyHealth>(o.name);
+        for (int roll = 0; roll < 8; ++roll) {
+            health->OffShield();
+            EXPECT_TRUE(health->operation() == o.a || health->operation() == o.b) << o.name << " roll " << roll;
+        }
+    }
+    EXPECT_EQ(Get<EnemyHealth>("PatrolShield")->type, EnemyHealth::EnemyType::Shield);
 }
 
 TEST_F(Level1, EachDoorRollsOnlyItsOwnOperation) {

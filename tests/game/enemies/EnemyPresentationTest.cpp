@@ -194,7 +194,7 @@ TEST_F(WalkerDeathTest, CorpseShattersAfterItsLifeWithOneExplosion) {
     int deathSounds = 0, explosions = 0;
     for (auto& s : sounds()) {
         deathSounds += s.clip == "sfx/death";
-        explosions += s.clip == "sfx/shield_hit" && s.source.find("explosion sound") != std::string::npos;
+        explosions += s.clip == "sfx/explosion" && s.source.find("explosion sound") != std::string::npos;
     }
     EXPECT_EQ(deathSounds, 1);
     EXPECT_EQ(explosions, 1);

@@ -171,3 +171,34 @@ TEST_F(PlayerHit, HealIsCappedAtMaxHealth) {
 }
 
 }  // namespace
+
+// The blades are colliders of the hero's body too; a blade reaching into a hurt area must not hurt the hero.
+class HeroTemplateHit : public gctest::EngineFixture {
+protected:
+    void Load(float hurtX) {
+        LoadSceneText(R"(
+objects:
+  - name: Floor
+    position: [0, -0.5]
+    layer: Ground
+    components: [{BoxCollider: {size: [40, 1]}}]
+  - template: player/Hero
+    position: [0, 0.91]
+  - template: enemies/HurtArea
+    name: Spikes
+    position: [)" + std::to_string(hurtX) + R"(, 1]
+)");
+        Frames(2);
+    }
+    int Health() { return Get<Player::PlayerHealth>("Hero")->Health(); }
+};
+
+TEST_F(HeroTemplateHit, ABladeInAHurtAreaDoesNotHurtTheHeroButItsBodyDoes) {
+    Load(1.6f);  // in reach of the single slash (x 0.2 to 1.6), clear of the body (x -0.4 to 0.4)
+    int full = Health();
+    Find("Hero/Blade/ComboSingle_One")->SetActive(true);
+    Frames(5);
+    EXPECT_EQ(Health(), full);
+    Load(0.6f);  // now the hurt area reaches the body itself
+    EXPECT_LT(Health(), full);
+}
