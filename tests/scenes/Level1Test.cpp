@@ -106,12 +106,12 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
             EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
             for (auto& s : sounds()) EXPECT_NE(s.clip, "sfx/hurt") << "the run was hurt at frame " << s.frame;
         }
-        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == "Level1") wrapAt = Time::frameCount;
+        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == "End") wrapAt = Time::frameCount;
     }
     ASSERT_GT(endAt, 0) << "Level1End did not load within the script's " << last << " frames";
     EXPECT_LT(endAt / 60.f, 60.f) << "the play-through of Level1 should stay under a minute of game time";
-    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads back to build index 0";
-    EXPECT_EQ(rt().activeScene().buildIndex, 0);
+    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to the end scene";
+    EXPECT_EQ(rt().activeScene().name, "End");
     std::vector<std::string> loud = Errors();
     for (auto& w : Messages(LogLevel::Warning)) loud.push_back(w);
     EXPECT_TRUE(loud.empty()) << loud.size() << " errors or warnings, first: " << (loud.empty() ? "" : loud.front());

@@ -65,6 +65,8 @@ TEST(BuildOrder, LevelOneIsFollowedByItsEndRoomAndThePlaygroundIsATestScene) {
     int level = b.IndexOf("Level1");
     ASSERT_GE(level, 0);
     EXPECT_EQ(b.IndexOf("Level1End"), level + 1);  // the finish point loads the next index
+    EXPECT_EQ(b.IndexOf("TitleScene"), 0);
+    EXPECT_EQ(b.IndexOf("End"), static_cast<int>(b.scenes.size()) - 1);
     EXPECT_EQ(b.IndexOf("Playground"), -1);
     EXPECT_NE(std::find(b.testScenes.begin(), b.testScenes.end(), "Playground"), b.testScenes.end());
 }
