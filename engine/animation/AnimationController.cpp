@@ -39,7 +39,7 @@ double ClipTime(const AnimState& s, double normalized, float length) {
 
 void AnimationController::OnEnable() {
     EnsureBound();
-    if (Runtime* rt = gameObject().runtime())
+    if (Runtime* rt = sceneObject().runtime())
         if (auto* sys = rt->GetSystem<AnimationSystem>()) {
             system_ = sys;
             sys->Add(this);
@@ -97,7 +97,7 @@ void AnimationController::Bind() {
     for (size_t slot = 0; slot < g.bindings.size(); ++slot) {
         const AnimationTrack& track = *g.bindingTracks[slot];
         Binding& b = bindings_[slot];
-        SceneObject* target = track.path.empty() ? &gameObject() : gameObject().FindChild(track.path);
+        SceneObject* target = track.path.empty() ? &sceneObject() : sceneObject().FindChild(track.path);
         if (!target) {
             b.missing = true;
             Warn("no child '" + track.path + "' for the track " + g.bindings[slot]);
@@ -307,7 +307,7 @@ bool AnimationController::StillRunning(size_t layer, unsigned generation) const 
 }
 
 void AnimationController::FireEvent(const AnimationEvent& e) {
-    SceneObject& obj = gameObject();
+    SceneObject& obj = sceneObject();
     bool received = false;
     const auto& comps = obj.components();
     for (size_t i = 0; i < comps.size(); ++i) {

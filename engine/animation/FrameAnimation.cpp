@@ -30,7 +30,7 @@ std::string Label(int id, std::string_view name) {
 
 void FrameAnimation::OnEnable() {
     EnsureBound();
-    if (Runtime* rt = gameObject().runtime())
+    if (Runtime* rt = sceneObject().runtime())
         if (auto* sys = rt->GetSystem<AnimationSystem>()) {
             system_ = sys;
             sys->Add(this);
@@ -69,7 +69,7 @@ bool FrameAnimation::EnsureBound() {
 SpriteRenderer* FrameAnimation::spriteRenderer() {
     if (!renderer_ && !rendererSearched_) {
         rendererSearched_ = true;
-        renderer_ = gameObject().GetComponent<SpriteRenderer>();
+        renderer_ = sceneObject().GetComponent<SpriteRenderer>();
         if (!renderer_) Log::Warning(Runtime::Describe(this) + ": no SpriteRenderer on the object; frames are not drawn");
     }
     return renderer_.get();

@@ -22,17 +22,17 @@ std::shared_ptr<Asset> LoadClipAsset(const std::string& name, std::string& error
 }  // namespace
 
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std::string& name, std::string& error) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
-    if (!SDL_LoadWAV(path.c_str(), &spec, &buffer, &length)) {
+    if (!SDL_LoadWAV(path.c_str(), &format, &buffer, &length)) {
         error = path + ": " + SDL_GetError();
         return nullptr;
     }
     // Keep the file's rate; make it 16-bit, and at most stereo, so mixing and resampling have one format.
-    int channels = spec.channels >= 2 ? 2 : 1;
+    int channels = format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, spec.format, spec.channels, spec.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), spec.freq);
+    int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), format.freq);
     if (built < 0) {
         error = path + ": " + SDL_GetError();
         SDL_FreeWAV(buffer);
@@ -54,7 +54,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
     clip->channels_ = channels;
-    clip->frequency_ = spec.freq;
+    clip->frequency_ = format.freq;
     size_t count = bytes / sizeof(int16_t);
     count -= count % static_cast<size_t>(channels);
     clip->samples_.resize(count);

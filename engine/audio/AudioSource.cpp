@@ -36,7 +36,7 @@ int AudioSource::groupIndex() {
         resolvedGroup_ = outputGroup;
         groupIndex_ = outputGroup.empty() ? AudioMixer::Master : AudioMixer::GroupIndex(outputGroup);
         if (groupIndex_ < 0) {
-            Log::Warning("AudioSource on " + gameObject().Path() + ": no mixer group '" + outputGroup + "'; using Master");
+            Log::Warning("AudioSource on " + sceneObject().Path() + ": no mixer group '" + outputGroup + "'; using Master");
             groupIndex_ = AudioMixer::Master;
         }
     }
@@ -46,7 +46,7 @@ int AudioSource::groupIndex() {
 void AudioSource::Play() {
     if (!system_ || !Playable()) return;
     if (!clip) {
-        Log::Warning("AudioSource on " + gameObject().Path() + ": Play without a clip");
+        Log::Warning("AudioSource on " + sceneObject().Path() + ": Play without a clip");
         return;
     }
     system_->StopSource(*this, false);
@@ -60,7 +60,7 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!system_ || !Playable()) return;
     if (!oneShot) {
-        Log::Warning("AudioSource on " + gameObject().Path() + ": PlayOneShot without a clip");
+        Log::Warning("AudioSource on " + sceneObject().Path() + ": PlayOneShot without a clip");
         return;
     }
     system_->Start(*this, oneShot, volumeScale, true);
@@ -68,7 +68,7 @@ void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float v
 
 bool AudioSource::Playable() const {
     if (isActiveAndEnabled()) return true;
-    Log::Warning("AudioSource on " + gameObject().Path() + ": cannot play while disabled or inactive");
+    Log::Warning("AudioSource on " + sceneObject().Path() + ": cannot play while disabled or inactive");
     return false;
 }
 

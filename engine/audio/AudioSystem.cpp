@@ -139,7 +139,7 @@ void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
     v.group = source.groupIndex();
 
     Recorder::sounds.push_back({Time::frameCount, clip->name, source.volume * volumeScale, v.pitch,
-                                source.outputGroup.empty() ? "" : AudioMixer::GroupName(v.group), source.gameObject().Path()});
+                                source.outputGroup.empty() ? "" : AudioMixer::GroupName(v.group), source.sceneObject().Path()});
     Log::Info("Sound " + clip->name);
 
     if (clip->frames() == 0) return;  // nothing to hear or to wait for

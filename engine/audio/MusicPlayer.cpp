@@ -43,13 +43,13 @@ MusicPlayer* MusicPlayer::Instance() {
 void MusicPlayer::Awake() {
     if (MusicPlayer* kept = Instance(); kept && kept != this) {
         kept->AdoptFrom(*this);
-        Destroy(&gameObject());
+        Destroy(&sceneObject());
         return;
     }
     g_instance = this;
-    KeepAcrossScenes(&gameObject());
+    KeepAcrossScenes(&sceneObject());
     auto make = [this](const char* group) {
-        auto* s = gameObject().AddComponent<AudioSource>();
+        auto* s = sceneObject().AddComponent<AudioSource>();
         s->playOnAwake = false;
         s->loop = true;
         s->outputGroup = group;

@@ -28,8 +28,8 @@ Camera* Camera::main() {
     if (!rt) return nullptr;
     Camera* first = nullptr;
     for (Camera* c : Enabled()) {
-        if (c->IsDestroying() || c->gameObject().runtime() != rt || !c->isActiveAndEnabled()) continue;
-        if (c->gameObject().CompareTag("MainCamera")) return c;
+        if (c->IsDestroying() || c->sceneObject().runtime() != rt || !c->isActiveAndEnabled()) continue;
+        if (c->sceneObject().CompareTag("MainCamera")) return c;
         if (!first) first = c;
     }
     return first;

@@ -28,7 +28,7 @@ void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& t) {
 
 namespace {
 CameraDirector* DirectorOf(const Component& c) {
-    Runtime* rt = c.gameObject().runtime();
+    Runtime* rt = c.sceneObject().runtime();
     if (!rt) rt = Runtime::CurrentOrNull();
     return rt ? rt->GetSystem<CameraDirector>() : nullptr;
 }

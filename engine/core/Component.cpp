@@ -29,20 +29,20 @@ bool Component::isActiveAndEnabled() const { return enableNotified_ && !IsDestro
 bool Behaviour::started() const { return startedFlag(); }
 
 RoutineId Behaviour::StartRoutine(Routine routine) {
-    Runtime* rt = gameObject().runtime();
+    Runtime* rt = sceneObject().runtime();
     if (!rt) {
-        Log::Error("StartRoutine: " + gameObject().Path() + " is not in a scene");
+        Log::Error("StartRoutine: " + sceneObject().Path() + " is not in a scene");
         return {};
     }
     return rt->StartRoutine(this, std::move(routine));
 }
 
 void Behaviour::StopRoutine(RoutineId id) {
-    if (Runtime* rt = gameObject().runtime()) rt->StopRoutine(this, id);
+    if (Runtime* rt = sceneObject().runtime()) rt->StopRoutine(this, id);
 }
 
 void Behaviour::StopAllRoutines() {
-    if (Runtime* rt = gameObject().runtime()) rt->StopAllRoutines(this);
+    if (Runtime* rt = sceneObject().runtime()) rt->StopAllRoutines(this);
 }
 
 }  // namespace engine

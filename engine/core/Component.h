@@ -33,7 +33,7 @@ class Component : public Object {
 public:
     ~Component() override;
 
-    SceneObject& gameObject() const { return *object_; }
+    SceneObject& sceneObject() const { return *object_; }
     Transform& transform() const;
     /// The runtime the component's object lives in (throws MissingObject when it is not in a scene).
     Runtime& runtime() const;

@@ -109,7 +109,7 @@ void ReadRef(const YAML::Node& n, LoadContext& ctx, const void* slot, LoadContex
 }
 
 std::string PathOf(const SceneObject* o) { return o ? o->Path() : ""; }
-SceneObject* OwnerOf(Component* c) { return c ? &c->gameObject() : nullptr; }
+SceneObject* OwnerOf(Component* c) { return c ? &c->sceneObject() : nullptr; }
 
 const TypeInfo& StructType(std::type_index t) {
     const TypeInfo* info = Reflection::Find(t);

@@ -20,13 +20,13 @@ void PlayerInput::Reflect(TypeBuilder<PlayerInput>& t) {
 void PlayerInput::Awake() {
     input_ = InputSystem::current();
     if (!input_) {
-        Log::Error("PlayerInput on " + gameObject().Path() + ": no input system is running");
+        Log::Error("PlayerInput on " + sceneObject().Path() + ": no input system is running");
         return;
     }
     slots_.resize(input_->actionCount());
     mapIndex_ = input_->MapIndex(defaultMap);
     if (mapIndex_ < 0) {
-        Log::Warning("PlayerInput on " + gameObject().Path() + ": no action map '" + defaultMap + "'; using the first map");
+        Log::Warning("PlayerInput on " + sceneObject().Path() + ": no action map '" + defaultMap + "'; using the first map");
         mapIndex_ = 0;
     }
     _currentMap = input_->MapName(mapIndex_);
@@ -54,7 +54,7 @@ void PlayerInput::SwitchCurrentActionMap(const std::string& map) {
     if (!input_) return;
     int i = input_->MapIndex(map);
     if (i < 0) {
-        Log::Warning("PlayerInput on " + gameObject().Path() + ": no action map '" + map + "'");
+        Log::Warning("PlayerInput on " + sceneObject().Path() + ": no action map '" + map + "'");
         return;
     }
     mapIndex_ = i;
@@ -73,7 +73,7 @@ void PlayerInput::SuppressHeldButtons() {
 }
 
 void PlayerInput::Resolve() {
-    const auto& comps = gameObject().components();
+    const auto& comps = sceneObject().components();
     resolvedCount_ = comps.size();
     resolvedLast_ = comps.empty() ? nullptr : comps.back().get();
     for (int a = 0; a < static_cast<int>(slots_.size()); ++a) {
@@ -93,7 +93,7 @@ void PlayerInput::Resolve() {
 
 void PlayerInput::Deliver(InputSystem& input) {
     if (!isActiveAndEnabled()) return;
-    const auto& comps = gameObject().components();
+    const auto& comps = sceneObject().components();
     if (comps.size() != resolvedCount_ || (comps.empty() ? nullptr : comps.back().get()) != resolvedLast_) Resolve();
     for (int a = 0; a < static_cast<int>(slots_.size()); ++a) {
         Slot& s = slots_[a];

@@ -23,7 +23,7 @@ Body::~Body() {
 }
 
 void Body::Awake() {
-    system_ = PhysicsSystem::Find(&gameObject());
+    system_ = PhysicsSystem::Find(&sceneObject());
     if (system_) system_->EnsureBody(*this);
 }
 
@@ -51,7 +51,7 @@ Vec2 Body::velocity() const { return b2_ ? V(b2_->GetLinearVelocity()) : pending
 
 void Body::SetVelocity(Vec2 v) {
     if (!std::isfinite(v.x) || !std::isfinite(v.y)) {
-        Log::Error("Body.SetVelocity: not a finite velocity on " + gameObject().Path());
+        Log::Error("Body.SetVelocity: not a finite velocity on " + sceneObject().Path());
         return;
     }
     pendingVelocity_ = v;
@@ -72,7 +72,7 @@ void Body::SetAngularVelocity(float deg) {
 
 void Body::AddImpulse(Vec2 impulse) {
     if (!std::isfinite(impulse.x) || !std::isfinite(impulse.y)) {
-        Log::Error("Body.AddImpulse: not a finite impulse on " + gameObject().Path());
+        Log::Error("Body.AddImpulse: not a finite impulse on " + sceneObject().Path());
         return;
     }
     if (b2_) b2_->ApplyLinearImpulseToCenter(B(impulse), true);
@@ -107,7 +107,7 @@ void Body::WakeUp() {
 int Body::GetContacts(const ContactFilter& filter, ContactPoint* buffer, int capacity) const {
     if (capacity <= 0) return 0;
     if (!buffer) {
-        Log::Error("Body.GetContacts: no buffer given on " + gameObject().Path());
+        Log::Error("Body.GetContacts: no buffer given on " + sceneObject().Path());
         return 0;
     }
     if (!b2_) return 0;
@@ -122,7 +122,7 @@ int Body::GetContacts(const ContactFilter& filter, ContactPoint* buffer, int cap
         bool selfIsA = fa->GetBody() == b2_;
         auto* mine = reinterpret_cast<Collider*>((selfIsA ? fa : fb)->GetUserData().pointer);
         auto* other = reinterpret_cast<Collider*>((selfIsA ? fb : fa)->GetUserData().pointer);
-        if (!mine || !other || !filter.Accepts(other->gameObject().layer())) continue;
+        if (!mine || !other || !filter.Accepts(other->sceneObject().layer())) continue;
         if (sensor) {
             // Overlaps have no manifold: report the touched collider's centre.
             buffer[n++] = {other->bounds().center, {0, 0}, other, mine};

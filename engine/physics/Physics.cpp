@@ -29,7 +29,7 @@ bool Finite(Vec2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 bool Counts(const b2Fixture* f, LayerMask mask) {
     if (f->IsSensor()) return false;
     const Collider* c = ColliderOf(f);
-    return c && mask.Contains(c->gameObject().layer());
+    return c && mask.Contains(c->sceneObject().layer());
 }
 
 b2World* World() {

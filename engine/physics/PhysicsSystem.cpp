@@ -139,7 +139,7 @@ void PhysicsSystem::EnsureBody(Body& b) {
     def.type = ToB2(b.bodyType);
     Vec2 pos;
     float deg = 0;
-    WorldPose(b.gameObject(), pos, deg);
+    WorldPose(b.sceneObject(), pos, deg);
     def.position = B(pos);
     def.angle = deg * math::Deg2Rad;
     def.linearVelocity = B(b.pendingVelocity_);
@@ -169,10 +169,10 @@ void PhysicsSystem::EnsureBody(Body& b) {
 
     // Colliders below that were placed before this body existed move over to it.
     std::vector<Collider*> below;
-    b.gameObject().GetComponentsInChildren<Collider>(below);
+    b.sceneObject().GetComponentsInChildren<Collider>(below);
     for (Collider* c : below) {
         if (c->index_ < 0 || c->body_ == &b) continue;
-        if (c->gameObject().GetComponentInParent<Body>() != &b) continue;
+        if (c->sceneObject().GetComponentInParent<Body>() != &b) continue;
         Detach(*c);
         Attach(*c);
     }
@@ -190,7 +190,7 @@ void PhysicsSystem::SyncBody(Body& b) {
 
 void PhysicsSystem::ReleaseBody(Body& b) {
     if (locked()) {
-        Log::Error("Physics: a body was deleted during the physics step: " + b.gameObject().Path());
+        Log::Error("Physics: a body was deleted during the physics step: " + b.sceneObject().Path());
         return;
     }
     std::vector<Collider*> attached = b.colliders_;
@@ -217,7 +217,7 @@ void PhysicsSystem::ApplyMass(Body& b) {
     if (b.b2_->GetType() != b2_dynamicBody) return;
     float m = b.mass;
     if (!(m > 0) || !std::isfinite(m)) {
-        Log::Warning("Body mass must be above 0 on " + b.gameObject().Path() + "; using 0.0001");
+        Log::Warning("Body mass must be above 0 on " + b.sceneObject().Path() + "; using 0.0001");
         m = 1e-4f;
     }
     // Box2D derives mass from density and area; keep its centre and inertia shape, set the mass exactly.
@@ -278,14 +278,14 @@ void PhysicsSystem::SyncCollider(Collider& c) {
 void PhysicsSystem::ReleaseCollider(Collider& c) {
     c.wantSimulated_ = false;
     if (locked()) {
-        Log::Error("Physics: a collider was deleted during the physics step: " + c.gameObject().Path());
+        Log::Error("Physics: a collider was deleted during the physics step: " + c.sceneObject().Path());
         return;
     }
     if (c.index_ >= 0) Detach(c);
 }
 
 void PhysicsSystem::Attach(Collider& c) {
-    Body* body = c.gameObject().GetComponentInParent<Body>();
+    Body* body = c.sceneObject().GetComponentInParent<Body>();
     if (body) {
         EnsureBody(*body);
         if (!body->b2_) body = nullptr;
@@ -298,7 +298,7 @@ void PhysicsSystem::Attach(Collider& c) {
     } else {
         b2BodyDef def;
         def.type = b2_staticBody;
-        WorldPose(c.gameObject(), c.hostPos_, c.hostDeg_);
+        WorldPose(c.sceneObject(), c.hostPos_, c.hostDeg_);
         def.position = B(c.hostPos_);
         def.angle = c.hostDeg_ * math::Deg2Rad;
         c.ownStatic_ = world_->CreateBody(&def);
@@ -306,7 +306,7 @@ void PhysicsSystem::Attach(Collider& c) {
     }
     c.index_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
-    c.layer_ = c.gameObject().layer();
+    c.layer_ = c.sceneObject().layer();
     CreateFixture(c);
     if (c.body_) ApplyMass(*c.body_);
 }
@@ -333,8 +333,8 @@ void PhysicsSystem::Detach(Collider& c) {
 }
 
 Affine2 PhysicsSystem::ToHost(const Collider& c, bool* underHost) const {
-    const SceneObject& obj = c.gameObject();
-    const SceneObject* host = c.body_ ? &c.body_->gameObject() : &obj;
+    const SceneObject& obj = c.sceneObject();
+    const SceneObject* host = c.body_ ? &c.body_->sceneObject() : &obj;
     Vec3 s = host->parent() ? host->transform.lossyScale() : host->transform.localScale;
     Affine2 m{s.x, 0, 0, s.y, 0, 0};
     if (underHost) *underHost = true;
@@ -503,7 +503,7 @@ void PhysicsSystem::PreStep() {
             // Code moved the object: the body follows, keeping its velocity.
             Vec2 pos;
             float deg = 0;
-            WorldPose(b->gameObject(), pos, deg);
+            WorldPose(b->sceneObject(), pos, deg);
             x->SetTransform(B(pos), deg * math::Deg2Rad);
             x->SetAwake(true);
             b->transformVersion_ = t.version();
@@ -521,7 +521,7 @@ void PhysicsSystem::PreStep() {
     }
     for (size_t i = 0; i < colliders_.size(); ++i) {
         Collider& c = *colliders_[i];
-        SceneObject& obj = c.gameObject();
+        SceneObject& obj = c.sceneObject();
         int layer = obj.layer();
         if (layer != c.layer_) {
             c.layer_ = layer;
@@ -580,7 +580,7 @@ void PhysicsSystem::PostStep() {
         Vec2 p = V(x->GetPosition());
         float a = x->GetAngle();
         if (p == b->syncedPosition_ && a == b->syncedAngle_) continue;
-        SceneObject& o = b->gameObject();
+        SceneObject& o = b->sceneObject();
         Transform& t = o.transform;
         if (!o.parent()) {
             t.localPosition.x = p.x;
@@ -624,8 +624,8 @@ int PhysicsSystem::FindPair(const Collider* a, const Collider* b) const {
 namespace {
 SceneObject* BodyObjectIfOther(const Collider& c) {
     Body* b = c.attachedBody();
-    if (!b || &b->gameObject() == &c.gameObject()) return nullptr;
-    return &b->gameObject();
+    if (!b || &b->sceneObject() == &c.sceneObject()) return nullptr;
+    return &b->sceneObject();
 }
 }  // namespace
 
@@ -770,8 +770,8 @@ void PhysicsSystem::DispatchEvent(const Event& e) {
     if (!a || !b) return;
     if (e.trigger) {
         Callback k = e.kind == Event::Enter ? Callback::TriggerEnter : Callback::TriggerExit;
-        DeliverSide(&a->gameObject(), e.bodyA.get(), k, *b, nullptr);
-        DeliverSide(&b->gameObject(), e.bodyB.get(), k, *a, nullptr);
+        DeliverSide(&a->sceneObject(), e.bodyA.get(), k, *b, nullptr);
+        DeliverSide(&b->sceneObject(), e.bodyB.get(), k, *a, nullptr);
         return;
     }
     Callback k = e.kind == Event::Enter ? Callback::CollisionEnter : Callback::CollisionExit;
@@ -787,8 +787,8 @@ void PhysicsSystem::DispatchEvent(const Event& e) {
         ca.contacts[i] = e.points[i];
         cb.contacts[i] = {e.points[i].point, -e.points[i].normal, a, b};
     }
-    DeliverSide(&a->gameObject(), e.bodyA.get(), k, *b, &ca);
-    DeliverSide(&b->gameObject(), e.bodyB.get(), k, *a, &cb);
+    DeliverSide(&a->sceneObject(), e.bodyA.get(), k, *b, &ca);
+    DeliverSide(&b->sceneObject(), e.bodyB.get(), k, *a, &cb);
 }
 
 void PhysicsSystem::FlushEvents() {
@@ -813,9 +813,9 @@ void PhysicsSystem::Dispatch() {
         Collider* b = pairs_[i].b.get();
         if (!a || !b) continue;
         Ref<SceneObject> bodyA = pairs_[i].bodyA, bodyB = pairs_[i].bodyB;  // the list may grow meanwhile
-        DeliverSide(&a->gameObject(), bodyA.get(), Callback::TriggerStay, *b, nullptr);
+        DeliverSide(&a->sceneObject(), bodyA.get(), Callback::TriggerStay, *b, nullptr);
         if (pairs_[i].removed) continue;  // the first side ended it
-        DeliverSide(&b->gameObject(), bodyB.get(), Callback::TriggerStay, *a, nullptr);
+        DeliverSide(&b->sceneObject(), bodyB.get(), Callback::TriggerStay, *a, nullptr);
     }
     --dispatching_;
     FlushEvents();

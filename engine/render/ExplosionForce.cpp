@@ -16,7 +16,7 @@ void ExplosionForce::Reflect(TypeBuilder<ExplosionForce>& t) {
 }
 
 void ExplosionForce::DoExplosion(Vec2 position) {
-    Runtime* rt = gameObject().runtime();
+    Runtime* rt = sceneObject().runtime();
     if (!rt) return;
     std::vector<SpriteShatter*> shatters;
     rt->FindObjectsOfType(shatters);

@@ -40,7 +40,7 @@ void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
 
 namespace {
 RenderSystem* SystemOf(const Component& c) {
-    Runtime* rt = c.gameObject().runtime();
+    Runtime* rt = c.sceneObject().runtime();
     return rt ? rt->GetSystem<RenderSystem>() : nullptr;
 }
 unsigned g_seed = 12345;  // each system its own stream: effects never shift the game's random numbers

@@ -29,7 +29,7 @@ void SpriteShatter::Reflect(TypeBuilder<SpriteShatter>& t) {
 
 namespace {
 RenderSystem* SystemOf(const Component& c) {
-    Runtime* rt = c.gameObject().runtime();
+    Runtime* rt = c.sceneObject().runtime();
     return rt ? rt->GetSystem<RenderSystem>() : nullptr;
 }
 }  // namespace
@@ -120,7 +120,7 @@ void SpriteShatter::Simulate(float dt) {
     if (!pieces_.empty()) return;
     if (RenderSystem* rs = SystemOf(*this)) rs->RemoveSimulated(this);
     registered_ = false;
-    if (destroyWhenDone) Runtime::Current().Destroy(&gameObject());
+    if (destroyWhenDone) Runtime::Current().Destroy(&sceneObject());
 }
 
 void SpriteShatter::Draw(DrawContext& ctx) {

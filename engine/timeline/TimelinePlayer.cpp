@@ -27,7 +27,7 @@ constexpr double kTimeEpsilon = 1e-6;
 }  // namespace
 
 void TimelinePlayer::OnEnable() {
-    if (Runtime* rt = gameObject().runtime())
+    if (Runtime* rt = sceneObject().runtime())
         if (auto* sys = rt->GetSystem<TimelineSystem>()) {
             system_ = sys;
             sys->Add(this);
@@ -66,7 +66,7 @@ void TimelinePlayer::Play() {
 }
 
 SceneObject* TimelinePlayer::Resolve(const std::string& path) {
-    SceneObject& self = gameObject();
+    SceneObject& self = sceneObject();
     Runtime* rt = self.runtime();
     SceneObject* found = nullptr;
     if (path.empty() || path == ".") found = &self;

@@ -195,7 +195,7 @@ void EventSystem::Navigate() {
         return;
     }
     if (confirmAction_ >= 0 && in->WasPressedThisFrame(confirmAction_, uiMap_)) {
-        Send<Selectable>(&s->gameObject(), [](Selectable& sel) { sel.OnSubmit(); });
+        Send<Selectable>(&s->sceneObject(), [](Selectable& sel) { sel.OnSubmit(); });
         s = current();  // a submit may change or remove the selection
         if (!s) return;
     }
@@ -212,7 +212,7 @@ void EventSystem::Navigate() {
     navDir_ = dir;
     static constexpr Vec2 kDirs[4] = {{0, 1}, {0, -1}, {-1, 0}, {1, 0}};
     Vec2 d = kDirs[dir];
-    Send<Selectable>(&s->gameObject(), [d](Selectable& sel) { sel.OnMove(d); });
+    Send<Selectable>(&s->sceneObject(), [d](Selectable& sel) { sel.OnMove(d); });
 }
 
 // ---------------------------------------------------------------- pointers
@@ -239,7 +239,7 @@ SceneObject* EventSystem::HoveredBy(int id) const {
 SceneObject* EventSystem::ObjectAt(Vec2 position) const {
     UISystem* ui = runtime().GetSystem<UISystem>();
     Graphic* g = ui ? ui->Raycast(position) : nullptr;
-    return g ? &g->gameObject() : nullptr;
+    return g ? &g->sceneObject() : nullptr;
 }
 
 void EventSystem::SetTouchMode(bool on) {

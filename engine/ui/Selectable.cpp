@@ -43,12 +43,12 @@ void Selectable::OnDisable() {
 void Selectable::Update() { UpdateTint(); }
 
 bool Selectable::IsInteractable() const {
-    return interactable && isActiveAndEnabled() && CanvasGroup::StateOf(gameObject()).interactable;
+    return interactable && isActiveAndEnabled() && CanvasGroup::StateOf(sceneObject()).interactable;
 }
 
 bool Selectable::IsSelected() const {
     EventSystem* es = EventSystem::Current();
-    return es && es->selected() == &gameObject();
+    return es && es->selected() == &sceneObject();
 }
 
 void Selectable::UpdateTint() {
@@ -68,7 +68,7 @@ bool Selectable::PointerToCanvas(const PointerEvent& e, Vec2& out) const {
 void Selectable::OnPointerDown(const PointerEvent&) {
     ++pointersDown_;
     if (IsInteractable())
-        if (EventSystem* es = EventSystem::Current()) es->SetSelected(&gameObject());
+        if (EventSystem* es = EventSystem::Current()) es->SetSelected(&sceneObject());
     UpdateTint();
 }
 
@@ -128,7 +128,7 @@ Selectable* Selectable::FindSelectable(Vec2 direction) const {
 void Selectable::OnMove(Vec2 direction) {
     Selectable* next = FindSelectable(direction);
     if (!next) return;
-    if (EventSystem* es = EventSystem::Current()) es->SetSelected(&next->gameObject());
+    if (EventSystem* es = EventSystem::Current()) es->SetSelected(&next->sceneObject());
 }
 
 }  // namespace engine

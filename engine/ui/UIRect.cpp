@@ -15,11 +15,11 @@ void UIRect::Reflect(TypeBuilder<UIRect>& t) {
     t.Field("sizeDelta", &UIRect::sizeDelta);
 }
 
-Canvas* UIRect::canvas() const { return gameObject().GetComponentInParent<Canvas>(true); }
+Canvas* UIRect::canvas() const { return sceneObject().GetComponentInParent<Canvas>(true); }
 
 UIBox UIRect::ParentBox() const {
     // Nearest rectangle above: a canvas ends the climb, a parent UIRect lays this one out.
-    for (SceneObject* p = gameObject().parent(); p; p = p->parent()) {
+    for (SceneObject* p = sceneObject().parent(); p; p = p->parent()) {
         if (Canvas* c = p->GetComponent<Canvas>()) return c->box();
         if (UIRect* r = p->GetComponent<UIRect>()) return r->Box();
     }
@@ -27,7 +27,7 @@ UIBox UIRect::ParentBox() const {
 }
 
 UIBox UIRect::Box() const {
-    if (Canvas* own = gameObject().GetComponent<Canvas>()) return own->box();
+    if (Canvas* own = sceneObject().GetComponent<Canvas>()) return own->box();
     UIBox parent = ParentBox();
     Vec2 ps = parent.size();
     Vec2 aMin{parent.min.x + ps.x * anchorMin.x, parent.min.y + ps.y * anchorMin.y};

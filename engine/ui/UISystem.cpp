@@ -26,7 +26,7 @@ UIBox Intersect(const UIBox& a, const UIBox& b) {
 
 // A canvas under another canvas is drawn as part of the outer one.
 bool IsRoot(const Canvas* c) {
-    for (SceneObject* p = c->gameObject().parent(); p; p = p->parent())
+    for (SceneObject* p = c->sceneObject().parent(); p; p = p->parent())
         if (Canvas* outer = p->GetComponent<Canvas>(); outer && outer->enabled()) return false;
     return true;
 }
@@ -93,8 +93,8 @@ void UISystem::Collect(Canvas& canvas) {
     items_.clear();
     // Groups above the canvas count too.
     GroupState above;
-    if (SceneObject* p = canvas.gameObject().parent()) above = CanvasGroup::StateOf(*p);
-    CollectObject(canvas.gameObject(), above, false, {});
+    if (SceneObject* p = canvas.sceneObject().parent()) above = CanvasGroup::StateOf(*p);
+    CollectObject(canvas.sceneObject(), above, false, {});
 }
 
 Graphic* UISystem::Raycast(Vec2 screen) {

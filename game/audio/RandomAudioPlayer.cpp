@@ -42,7 +42,7 @@ const std::vector<std::shared_ptr<AudioClip>>& RandomAudioPlayer::Select(std::st
 
 bool RandomAudioPlayer::HasSource() {
     if (m_Source) return true;
-    engine::Log::Error("RandomAudioPlayer on " + gameObject().Path() + " has no AudioSource");
+    engine::Log::Error("RandomAudioPlayer on " + sceneObject().Path() + " has no AudioSource");
     return false;
 }
 

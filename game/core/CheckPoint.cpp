@@ -17,7 +17,7 @@ void CheckPoint::Reflect(TypeBuilder<CheckPoint>& t) {
 }
 
 void CheckPoint::OnTriggerEnter(Collider& other) {
-    SceneObject& obj = other.gameObject();
+    SceneObject& obj = other.sceneObject();
     if (!obj.CompareTag("Player")) return;
     if (!isActive) {
         if (GameMaster* gm = GameMaster::instance()) {
@@ -33,7 +33,7 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
 }
 
 void CheckPoint::OnTriggerExit(Collider& other) {
-    if (!other.gameObject().CompareTag("Player")) return;
+    if (!other.sceneObject().CompareTag("Player")) return;
     ShowHint(false);
     player = nullptr;
 }

@@ -35,12 +35,12 @@ GameMaster* GameMaster::instance() { return g_instance.get(); }
 void GameMaster::Awake() {
     if (!g_instance) {
         g_instance = this;
-        KeepAcrossScenes(&gameObject());
+        KeepAcrossScenes(&sceneObject());
     } else if (g_instance.get() != this) {
         // A later scene's game master only sets the death mode from its scene on.
         g_instance->reloadOnDeath = reloadOnDeath;
         g_instance->playMusicOnReload = playMusicOnReload;
-        Destroy(&gameObject());
+        Destroy(&sceneObject());
     }
     _fadeId = Material::PropertyToID("_FadeAmount");
     if (transitionImage) transitionMat = transitionImage->GetMaterial();
@@ -106,7 +106,7 @@ void GameMaster::LoadNextLevel() {
 
 void GameMaster::ReloadLevel() {
     if (MusicPlayer* music = MusicPlayer::Instance()) music->Stop();
-    if (auto* sound = gameObject().GetComponentInChildren<RandomAudioPlayer>(true)) sound->PlayRandomSound();
+    if (auto* sound = sceneObject().GetComponentInChildren<RandomAudioPlayer>(true)) sound->PlayRandomSound();
     if (reloadOnDeath) StartRoutine(LoadLevel(runtime().activeScene().buildIndex, kDeathWait));
     else StartRoutine(WaitAndReloadLevel(kDeathWait));
 }
@@ -115,7 +115,7 @@ Routine GameMaster::WaitAndReloadLevel(float waitTime) {
     co_await WaitForSeconds(waitTime);
     co_await SceneTransition(false, transitionTime);
     if (playerHealth) {
-        SceneObject& hero = playerHealth->gameObject();
+        SceneObject& hero = playerHealth->sceneObject();
         Log::Info(hero.name);
         hero.transform.SetPosition(Vec3{lastCheckPointPosition.x, lastCheckPointPosition.y, 0});
         // The hero comes back still, not with the knock-back it died with.
@@ -124,6 +124,6 @@ Routine GameMaster::WaitAndReloadLevel(float waitTime) {
     }
     co_await WaitForSeconds(kRespawnPause);
     co_await SceneTransition(true, transitionTime);
-    if (playerHealth) playerHealth->gameObject().SetActive(true);
+    if (playerHealth) playerHealth->sceneObject().SetActive(true);
     if (MusicPlayer* music = MusicPlayer::Instance(); music && playMusicOnReload) music->Play();
 }

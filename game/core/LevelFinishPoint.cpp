@@ -8,7 +8,7 @@ REGISTER_COMPONENT(LevelFinishPoint)
 void LevelFinishPoint::Reflect(engine::TypeBuilder<LevelFinishPoint>& t) { t.Private("_reached", &LevelFinishPoint::_reached); }
 
 void LevelFinishPoint::OnTriggerEnter(engine::Collider& other) {
-    if (!other.gameObject().CompareTag("Player") || _reached) return;
+    if (!other.sceneObject().CompareTag("Player") || _reached) return;
     if (GameMaster* gm = GameMaster::instance()) {
         _reached = true;
         gm->LoadNextLevel();

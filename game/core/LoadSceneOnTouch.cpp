@@ -14,10 +14,10 @@ void LoadSceneOnTouch::Reflect(engine::TypeBuilder<LoadSceneOnTouch>& t) {
 }
 
 void LoadSceneOnTouch::OnTriggerEnter(engine::Collider& other) {
-    if (_requested || !other.gameObject().CompareTag("Player")) return;
+    if (_requested || !other.sceneObject().CompareTag("Player")) return;
     if (buildIndex < 0 || buildIndex >= engine::Scenes::sceneCountInBuild()) {
         // Asking anyway would only repeat the engine's error on every touch; say where it comes from once.
-        engine::Log::Error("LoadSceneOnTouch on " + gameObject().Path() + ": no scene at build index " +
+        engine::Log::Error("LoadSceneOnTouch on " + sceneObject().Path() + ": no scene at build index " +
                            std::to_string(buildIndex));
         _requested = true;
         return;

@@ -30,7 +30,7 @@ AudioMixer* MixerSliderLink::Mixer() const { return mixer ? mixer.get() : &Audio
 void MixerSliderLink::Awake() {
     m_Slider = GetComponent<Slider>();
     if (!m_Slider) {
-        Log::Error("MixerSliderLink: no Slider on " + gameObject().Path());
+        Log::Error("MixerSliderLink: no Slider on " + sceneObject().Path());
         return;
     }
     float dB = 0;

@@ -35,7 +35,7 @@ void CutSceneManager::Awake() { _animator = GetComponent<AnimationController>();
 
 void CutSceneManager::SetAnimatorTrigger(const std::string& name) {
     if (_animator) _animator->SetTrigger(name);
-    else Log::Warning("CutSceneManager: no animation controller on " + gameObject().Path());
+    else Log::Warning("CutSceneManager: no animation controller on " + sceneObject().Path());
 }
 
 void CutSceneManager::CutSceneFinished() { NextLevel("CutSceneManager"); }

@@ -10,7 +10,7 @@ void DestoryOnTouch::Reflect(engine::TypeBuilder<DestoryOnTouch>& t) { t.Field("
 
 void DestoryOnTouch::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider) return;
-    const engine::SceneObject& other = collision.collider->gameObject();
+    const engine::SceneObject& other = collision.collider->sceneObject();
     engine::Log::Info("Collision with " + other.name);
-    if (destroyOnLayer.Contains(other.layer())) engine::Destroy(&gameObject());
+    if (destroyOnLayer.Contains(other.layer())) engine::Destroy(&sceneObject());
 }

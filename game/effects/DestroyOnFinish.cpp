@@ -8,5 +8,5 @@ void DestroyOnFinish::Reflect(engine::TypeBuilder<DestroyOnFinish>& t) { t.Field
 
 void DestroyOnFinish::Update() {
     destoryTime -= engine::Time::deltaTime;
-    if (destoryTime <= 0 && !gameObject().IsDestroying()) engine::Destroy(&gameObject());
+    if (destoryTime <= 0 && !sceneObject().IsDestroying()) engine::Destroy(&sceneObject());
 }

@@ -14,7 +14,7 @@ void SpecialAreaEventSender::Reflect(engine::TypeBuilder<SpecialAreaEventSender>
 
 bool SpecialAreaEventSender::Counts(const engine::Collider& other) const {
     if (done && onlyOnce) return false;
-    return layerMask.Contains(other.gameObject().layer());
+    return layerMask.Contains(other.sceneObject().layer());
 }
 
 void SpecialAreaEventSender::OnTriggerEnter(engine::Collider& other) {

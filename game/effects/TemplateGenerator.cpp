@@ -11,7 +11,7 @@ void TemplateGenerator::Reflect(engine::TypeBuilder<TemplateGenerator>& t) {
 
 void TemplateGenerator::Generate() {
     if (!targetTemplate) {
-        engine::Log::Warning("TemplateGenerator on " + gameObject().Path() + " has no template to generate");
+        engine::Log::Warning("TemplateGenerator on " + sceneObject().Path() + " has no template to generate");
         return;
     }
     engine::Spawn(targetTemplate, transform().position(), 0);

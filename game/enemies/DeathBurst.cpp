@@ -16,7 +16,7 @@ void DeathBurst::Reflect(engine::TypeBuilder<DeathBurst>& t) {
 
 void DeathBurst::Awake() {
     std::vector<engine::SpriteRenderer*> found;
-    gameObject().GetComponentsInChildren(found, true);
+    sceneObject().GetComponentsInChildren(found, true);
     for (engine::SpriteRenderer* r : found) {
         _renderers.emplace_back(r);
         _startAlpha.push_back(r->color.a);
@@ -33,5 +33,5 @@ void DeathBurst::Update() {
     transform().localScale = {_startScale.x * s, _startScale.y * s, _startScale.z};
     for (size_t i = 0; i < _renderers.size(); ++i)
         if (engine::SpriteRenderer* r = _renderers[i].get()) r->color.a = _startAlpha[i] * (1.f - t);
-    if (t >= 1.f) engine::Destroy(&gameObject());
+    if (t >= 1.f) engine::Destroy(&sceneObject());
 }

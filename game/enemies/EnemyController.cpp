@@ -33,8 +33,8 @@ constexpr float kLedgeProbeReach = 0.2f;
 void EnemyController::Awake() {
     _body = GetComponent<engine::Body>();
     m_Collider = GetComponent<engine::Collider>();
-    if (!_body) engine::Log::Warning("EnemyController on " + gameObject().Path() + " has no Body; it cannot move");
-    if (!m_Collider) engine::Log::Warning("EnemyController on " + gameObject().Path() + " has no collider; it senses nothing");
+    if (!_body) engine::Log::Warning("EnemyController on " + sceneObject().Path() + " has no Body; it cannot move");
+    if (!m_Collider) engine::Log::Warning("EnemyController on " + sceneObject().Path() + " has no collider; it senses nothing");
     _obstacleLayer = engine::LayerMask::GetMask({"Ground", "Platform", "Wall"});
     _wallLayer = engine::LayerMask::GetMask({"Ground", "Wall"});
 }

@@ -36,7 +36,7 @@ void EnemyCorpse::Start() {
     rb = GetComponent<engine::Body>();
     SetSpeed();
     if (deathSound) {
-        engine::AudioSource* source = gameObject().AddComponent<engine::AudioSource>();
+        engine::AudioSource* source = sceneObject().AddComponent<engine::AudioSource>();
         source->playOnAwake = false;
         source->clip = deathSound;
         source->outputGroup = musicOutput;
@@ -55,7 +55,7 @@ void EnemyCorpse::SetSpeed() {
         body->SetVelocity(startSpeed);
         body->SetAngularVelocity(spin * side);
     } else {
-        engine::Log::Warning("EnemyCorpse on " + gameObject().Path() + " has no Body to fling");
+        engine::Log::Warning("EnemyCorpse on " + sceneObject().Path() + " has no Body to fling");
     }
     _shatter = GetComponent<engine::SpriteShatter>();
     startTime = engine::Time::time;
@@ -73,7 +73,7 @@ void EnemyCorpse::Shatter() {
     // A fresh run's clock starts again at 0; a stamp from the previous run must not mute this one.
     if (lastExpSoundTime > now) lastExpSoundTime = 0;
     if (explosionSound) {
-        engine::SceneObject* holder = runtime().CreateObject(gameObject().name + " explosion sound");
+        engine::SceneObject* holder = runtime().CreateObject(sceneObject().name + " explosion sound");
         holder->transform.SetPosition(position);
         engine::AudioSource* source = holder->AddComponent<engine::AudioSource>();
         source->playOnAwake = false;
@@ -94,7 +94,7 @@ void EnemyCorpse::Shatter() {
         shatter->Shatter();
     } else {
         // Nothing would ever remove a corpse that cannot break.
-        engine::Destroy(&gameObject());
+        engine::Destroy(&sceneObject());
     }
     // The pieces carry on; the emptied body must not keep falling through the level.
     if (engine::Body* body = rb.get()) body->SetEnabled(false);

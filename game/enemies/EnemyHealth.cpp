@@ -92,7 +92,7 @@ void EnemyHealth::GenerateEquation() {
     if (allowXOR) allowed[count++] = OperationType::XOR;
     if (count == 0) {
         // A designer slip must not leave an enemy that can never be answered: roll from all four.
-        engine::Log::Warning("EnemyHealth on " + gameObject().Path() + ": no operation is allowed, rolling from all four");
+        engine::Log::Warning("EnemyHealth on " + sceneObject().Path() + ": no operation is allowed, rolling from all four");
         allowed = {OperationType::NOT, OperationType::AND, OperationType::OR, OperationType::XOR};
         count = 4;
     }
@@ -174,7 +174,7 @@ void EnemyHealth::Die(float dir) {
     if (destoryOnDie) {
         // The dying enemy stops hurting the hero at once; the body lingers for the death to show.
         if (EnemyAttack* attack = GetComponent<EnemyAttack>()) engine::Destroy(attack);
-        engine::Destroy(&gameObject(), destroyDelay);
+        engine::Destroy(&sceneObject(), destroyDelay);
     }
     OnEnemyDie.Invoke();
     onEnemyDieEvent.Invoke();
@@ -193,7 +193,7 @@ bool EnemyHealth::AddWrongAnswerListener(engine::Component& target, std::string_
         return false;
     }
     engine::EventListEntry entry;
-    entry.target = &target.gameObject();
+    entry.target = &target.sceneObject();
     entry.component = type->name;
     entry.method = op->name;
     entry.resolved = &target;

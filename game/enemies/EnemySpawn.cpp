@@ -12,13 +12,13 @@ void EnemySpawn::Reflect(engine::TypeBuilder<EnemySpawn>& t) {
 void EnemySpawn::Update() {
     if (enemyClone || _warned) return;
     if (!enemy) {
-        engine::Log::Warning("EnemySpawn on " + gameObject().Path() + " has no enemy template");
+        engine::Log::Warning("EnemySpawn on " + sceneObject().Path() + " has no enemy template");
         _warned = true;
         return;
     }
     enemyClone = engine::Spawn(enemy, transform().position(), transform().rotation());
     if (!enemyClone) {
-        engine::Log::Warning("EnemySpawn on " + gameObject().Path() + " could not spawn its enemy; it stops trying");
+        engine::Log::Warning("EnemySpawn on " + sceneObject().Path() + " could not spawn its enemy; it stops trying");
         _warned = true;
     }
 }

@@ -21,10 +21,10 @@ void EquationRenderer::Reflect(engine::TypeBuilder<EquationRenderer>& t) {
 void EquationRenderer::Awake() {
     // Say once what is missing; drawing then skips the gaps instead of reading past the lists.
     if (spriteRenderers.size() != kSlotCount)
-        engine::Log::Warning("EquationRenderer on " + gameObject().Path() + " has " +
+        engine::Log::Warning("EquationRenderer on " + sceneObject().Path() + " has " +
                              std::to_string(spriteRenderers.size()) + " glyph slots, needs 5");
     if (sprites.size() != kGlyphCount)
-        engine::Log::Warning("EquationRenderer on " + gameObject().Path() + " has " + std::to_string(sprites.size()) +
+        engine::Log::Warning("EquationRenderer on " + sceneObject().Path() + " has " + std::to_string(sprites.size()) +
                              " glyph sprites, needs 9");
 }
 

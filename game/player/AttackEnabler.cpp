@@ -17,7 +17,7 @@ void AttackEnabler::Reflect(engine::TypeBuilder<AttackEnabler>& t) {
 void AttackEnabler::Awake() { _playerLayer = engine::Layers::NameToLayer("Player"); }
 
 void AttackEnabler::OnTriggerEnter(engine::Collider& other) {
-    engine::SceneObject& obj = other.gameObject();
+    engine::SceneObject& obj = other.sceneObject();
     if (obj.layer() != _playerLayer) return;
     auto* controller = obj.GetComponent<PlayerController>();
     if (!controller) return;

@@ -14,7 +14,7 @@ void DoubleJumpEnabler::Reflect(engine::TypeBuilder<DoubleJumpEnabler>& t) {
 void DoubleJumpEnabler::Awake() { _playerLayer = engine::Layers::NameToLayer("Player"); }
 
 void DoubleJumpEnabler::OnTriggerEnter(engine::Collider& other) {
-    engine::SceneObject& obj = other.gameObject();
+    engine::SceneObject& obj = other.sceneObject();
     if (obj.layer() != _playerLayer) return;
     if (auto* controller = obj.GetComponent<PlayerController>()) controller->SetJumpNumbers(kJumps);
 }

@@ -11,7 +11,7 @@ void PlayerAttack::Reflect(engine::TypeBuilder<PlayerAttack>& t) {
 }
 
 PlayerAttack* PlayerAttack::FindOn(const engine::Collider& collider) {
-    engine::SceneObject& obj = collider.gameObject();
+    engine::SceneObject& obj = collider.sceneObject();
     if (!obj.parent()) return nullptr;
     return obj.GetComponentInParent<PlayerAttack>(true);
 }

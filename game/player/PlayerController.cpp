@@ -112,9 +112,9 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
 
 void PlayerController::Awake() {
     _body = GetComponent<engine::Body>();
-    if (!_body) engine::Log::Error("PlayerController needs a Body on its own object: " + gameObject().Path());
-    if (!jumpingAudioPlayer) engine::Log::Warning("PlayerController has no jumpingAudioPlayer: " + gameObject().Path());
-    if (!attackAudioPlayer) engine::Log::Warning("PlayerController has no attackAudioPlayer: " + gameObject().Path());
+    if (!_body) engine::Log::Error("PlayerController needs a Body on its own object: " + sceneObject().Path());
+    if (!jumpingAudioPlayer) engine::Log::Warning("PlayerController has no jumpingAudioPlayer: " + sceneObject().Path());
+    if (!attackAudioPlayer) engine::Log::Warning("PlayerController has no attackAudioPlayer: " + sceneObject().Path());
     _platformLayer = engine::Layers::NameToLayer("Platform");
     _playerLayer = engine::Layers::NameToLayer("Player");
     _playerDownPlatformLayer = engine::Layers::NameToLayer("PlayerDownPlatform");
@@ -187,7 +187,7 @@ void PlayerController::FindContacts() {
     float heroY = transform().position().y;
     for (int i = 0; i < count; ++i) {
         const engine::ContactPoint& c = _contacts[i];
-        const engine::SceneObject* touched = c.collider ? &c.collider->gameObject() : nullptr;
+        const engine::SceneObject* touched = c.collider ? &c.collider->sceneObject() : nullptr;
         bool onPlatform = touched && touched->layer() == _platformLayer;
         float up = c.normal.y;  // dot with (0, 1)
         if (up > maxWalkCos) {
@@ -272,7 +272,7 @@ void PlayerController::OnMove(Vec2 input) {
     int layer = _playerLayer;
     if (std::fabs(_desiredDirection.y) < 0.5f) _desiredDirection.y = 0;
     else if (_desiredDirection.y < 0) layer = _playerDownPlatformLayer;  // drop through one-way platforms
-    if (layer >= 0 && gameObject().layer() != layer) gameObject().SetLayer(layer);
+    if (layer >= 0 && sceneObject().layer() != layer) sceneObject().SetLayer(layer);
 }
 
 void PlayerController::OnJump(engine::InputValue value) {

@@ -30,13 +30,13 @@ void PlayerHealth::Awake() {
     _health = maxHealth;
     _enemyLayer = engine::Layers::NameToLayer("IsTrigger");
     _controller = GetComponent<PlayerController>();
-    if (!_controller) engine::Log::Error("PlayerHealth needs a PlayerController on its own object: " + gameObject().Path());
+    if (!_controller) engine::Log::Error("PlayerHealth needs a PlayerController on its own object: " + sceneObject().Path());
 }
 
 void PlayerHealth::Heal(int amount) { _health = std::min(_health + amount, maxHealth); }
 
 void PlayerHealth::OnTriggerStay(engine::Collider& other) {
-    engine::SceneObject& obj = other.gameObject();
+    engine::SceneObject& obj = other.sceneObject();
     if (obj.layer() != _enemyLayer || !obj.CompareTag("Enemy")) return;
     if (_controller && _controller->IsInvicible()) return;
     // Already dead: a blow in the 0.2 s before vanishing must not kill the hero a second time.
@@ -58,7 +58,7 @@ void PlayerHealth::OnTriggerStay(engine::Collider& other) {
 
 bool PlayerHealth::TouchesBody(const engine::Collider& other) const {
     engine::Bounds b = other.bounds();
-    for (auto& c : gameObject().components()) {
+    for (auto& c : sceneObject().components()) {
         auto* own = dynamic_cast<const engine::Collider*>(c.get());
         if (!own || own->isTrigger || !own->isActiveAndEnabled()) continue;
         engine::Bounds h = own->bounds();
@@ -76,7 +76,7 @@ engine::Routine PlayerHealth::DeathSequence() {
             engine::Destroy(effect, kDeathEffectLife);
     }
     engine::Haptics::Heavy();
-    gameObject().SetActive(false);
+    sceneObject().SetActive(false);
 }
 
 }  // namespace Player

@@ -21,7 +21,7 @@ inline void WriteContact(engine::JsonWriter& w, const engine::ContactPoint& p) {
     w.Key("normal");
     engine::Codec<engine::Vec2>::Write(w, p.normal);
     w.Key("collider");
-    if (p.collider) w.String(engine::detail::PathOf(&p.collider->gameObject()));
+    if (p.collider) w.String(engine::detail::PathOf(&p.collider->sceneObject()));
     else w.Null();
     w.EndObject();
 }

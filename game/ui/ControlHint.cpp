@@ -22,9 +22,9 @@ const char* ControlHint::StateFor(ControlType type) {
 }
 
 void ControlHint::Awake() {
-    const auto& children = gameObject().children();
+    const auto& children = sceneObject().children();
     if (children.empty()) {
-        engine::Log::Warning("ControlHint: " + gameObject().Path() + " has no child to show the control on");
+        engine::Log::Warning("ControlHint: " + sceneObject().Path() + " has no child to show the control on");
         return;
     }
     engine::SceneObject& button = *children.front();

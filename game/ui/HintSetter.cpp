@@ -16,7 +16,7 @@ void HintSetter::Reflect(engine::TypeBuilder<HintSetter>& t) {
 void HintSetter::Awake() { _playerLayer = engine::Layers::NameToLayer("Player"); }
 
 void HintSetter::OnTriggerEnter(engine::Collider& other) {
-    if (other.gameObject().layer() != _playerLayer) return;
+    if (other.sceneObject().layer() != _playerLayer) return;
     // Looked up on entry, which is rare, so a hint line spawned after this area woke is found too.
     if (auto* line = runtime().FindObjectOfType<HintTextController>()) line->SetHint(hintString, hintTime);
 }

@@ -82,7 +82,7 @@ TEST_F(PlaygroundVisual, EveryBladeDrawsItsOwnSlashOverItsHitBoxInFrontOfTheHero
             EXPECT_EQ(FrameOf(arc), frame);
             ASSERT_TRUE(arc->sprite);
             EXPECT_GT(arc->sortingOrder, hero->sortingOrder);
-            EXPECT_FALSE(arc->gameObject().activeInHierarchy());  // only while its blade swings
+            EXPECT_FALSE(arc->sceneObject().activeInHierarchy());  // only while its blade swings
 
             const Vec2 centre = box->transform().TransformPoint(box->offset);
             const Bounds hit{centre, box->size * 0.5f};
@@ -103,7 +103,7 @@ TEST_F(PlaygroundVisual, OneTargetOfEachTypeStandsOnTheFloorWearingItsBubble) {
     std::vector<float> xs;
     const engine::LayerMask ground = engine::LayerMask::GetMask({"Ground"});
     for (EnemyHealth* health : All<EnemyHealth>()) {
-        engine::SceneObject& target = health->gameObject();
+        engine::SceneObject& target = health->sceneObject();
         SCOPED_TRACE(target.Path());
         ++seen[health->type];
         xs.push_back(target.transform.position().x);
@@ -144,7 +144,7 @@ TEST_F(PlaygroundVisual, TheBoardLiesBehindEverythingAndCoversTheLevel) {
     EXPECT_LT(board->sortingOrder, 0);
     for (engine::Renderer* r : All<engine::Renderer>()) {
         if (r == board) continue;
-        EXPECT_GT(r->sortingOrder, board->sortingOrder) << r->gameObject().Path();
+        EXPECT_GT(r->sortingOrder, board->sortingOrder) << r->sceneObject().Path();
     }
 
     const auto* tiles = Get<engine::TileMap>("TileMap");

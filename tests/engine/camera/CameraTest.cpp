@@ -28,7 +28,7 @@ protected:
 TEST_F(CameraTest, SceneSectionMakesAMainCameraFollowingTheNamedObject) {
     LoadWithCamera("{size: 7, follow: Hero, damping: 0}");
     ASSERT_NE(cam(), nullptr);
-    EXPECT_EQ(cam()->gameObject().name, "Main Camera");
+    EXPECT_EQ(cam()->sceneObject().name, "Main Camera");
     EXPECT_FLOAT_EQ(cam()->orthographicSize, 7);
     auto* vc = cam()->GetComponent<VirtualCamera>();
     ASSERT_NE(vc, nullptr);

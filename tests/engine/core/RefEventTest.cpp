@@ -46,7 +46,7 @@ TEST_F(RefsAndEvents, ListenersByIdentityDuplicatesAndDestruction) {
     ev.Unsubscribe(la, &Listener::OnThing);  // removes one of the two
     ev.Invoke(1);
     EXPECT_EQ(la->calls, 3);
-    Destroy(&lb->gameObject());
+    Destroy(&lb->sceneObject());
     ev.Invoke(1);
     EXPECT_EQ(lb->calls, 2);  // destroyed listeners are dropped at once
     EXPECT_EQ(ev.Count(), 1u);

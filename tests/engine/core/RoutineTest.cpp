@@ -54,7 +54,7 @@ TEST_F(Routines, ARoutineEndsWithItsBehaviour) {
     EXPECT_EQ(rt().runningRoutineCount(), 0);
     probe->SetEnabled(true);
     probe->StartRoutine([](int& t) -> Routine { for (;;) { ++t; co_await NextFrame(); } }(ticks));
-    Destroy(&probe->gameObject());
+    Destroy(&probe->sceneObject());
     Frames(2);
     EXPECT_EQ(ticks, 5);
 }

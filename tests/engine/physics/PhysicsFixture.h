@@ -24,7 +24,7 @@ public:
 
     void OnTriggerEnter(engine::Collider& o) override {
         ++triggerEnter;
-        events.push_back("TriggerEnter:" + o.gameObject().name);
+        events.push_back("TriggerEnter:" + o.sceneObject().name);
         if (onTriggerEnter) onTriggerEnter(*this, o);
     }
     void OnTriggerStay(engine::Collider& o) override {
@@ -33,19 +33,19 @@ public:
     }
     void OnTriggerExit(engine::Collider& o) override {
         ++triggerExit;
-        events.push_back("TriggerExit:" + o.gameObject().name);
+        events.push_back("TriggerExit:" + o.sceneObject().name);
         if (onTriggerExit) onTriggerExit(*this, o);
     }
     void OnCollisionEnter(const engine::Collision& c) override {
         ++collisionEnter;
         collisions.push_back(c);
-        events.push_back("CollisionEnter:" + c.collider->gameObject().name);
+        events.push_back("CollisionEnter:" + c.collider->sceneObject().name);
         if (onCollisionEnter) onCollisionEnter(*this, c);
     }
     void OnCollisionExit(const engine::Collision& c) override {
         ++collisionExit;
         collisions.push_back(c);
-        events.push_back("CollisionExit:" + c.collider->gameObject().name);
+        events.push_back("CollisionExit:" + c.collider->sceneObject().name);
     }
 };
 

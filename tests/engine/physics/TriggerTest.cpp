@@ -89,7 +89,7 @@ TEST_F(TriggerTest, DisablingOrDeactivatingSendsExitOnceAndReenablingEntersAgain
 
 TEST_F(TriggerTest, DestroyingTheOtherInsideEnterIsSafeAndSendsExit) {
     Scene(-3, {6, 0});
-    area->onTriggerEnter = [](gctest::ContactLog&, Collider& other) { Destroy(other.gameObject().root()); };
+    area->onTriggerEnter = [](gctest::ContactLog&, Collider& other) { Destroy(other.sceneObject().root()); };
     Frames(30);
     EXPECT_EQ(area->triggerEnter, 1);
     EXPECT_EQ(area->triggerExit, 1);
@@ -102,7 +102,7 @@ TEST_F(TriggerTest, DestroyingOutsideCallbacksSendsExitBeforeTheObjectIsGone) {
     Scene(0);
     FixedSteps(2);
     std::string exitedFrom;
-    area->onTriggerExit = [&](gctest::ContactLog&, Collider& other) { exitedFrom = other.gameObject().Path(); };
+    area->onTriggerExit = [&](gctest::ContactLog&, Collider& other) { exitedFrom = other.sceneObject().Path(); };
     Destroy(Find("Mover"));
     Frames(1);
     EXPECT_EQ(exitedFrom, "Mover/Feet");
@@ -117,7 +117,7 @@ TEST_F(TriggerTest, CallbacksMaySpawnReLayerAndDisableThemselves) {
         SceneObject* extra = rt().CreateObject("Extra");
         extra->AddComponent<BoxCollider>()->isTrigger = true;
         ++spawned;
-        self.gameObject().SetLayer(Layer("Ground"));
+        self.sceneObject().SetLayer(Layer("Ground"));
         self.GetComponent<BoxCollider>()->SetEnabled(false);
     };
     FixedSteps(1);

@@ -24,8 +24,8 @@ class CueProbe : public engine::Behaviour {
 public:
     bool watch = false;
     void Note(const std::string& what) { CueLog().push_back(what); }
-    void OnEnable() override { if (watch) CueLog().push_back(gameObject().name + " on"); }
-    void OnDisable() override { if (watch) CueLog().push_back(gameObject().name + " off"); }
+    void OnEnable() override { if (watch) CueLog().push_back(sceneObject().name + " on"); }
+    void OnDisable() override { if (watch) CueLog().push_back(sceneObject().name + " off"); }
     REFLECT_TYPE(CueProbe)
 };
 REGISTER_COMPONENT(CueProbe)

@@ -34,7 +34,7 @@ public:
 
 private:
     void Record(const char* kind, const engine::PointerEvent& e) {
-        events.push_back(gameObject().name + " " + kind + " " + std::to_string(e.pointerId));
+        events.push_back(sceneObject().name + " " + kind + " " + std::to_string(e.pointerId));
     }
     REFLECT_TYPE(PointerProbe)
 };

@@ -115,7 +115,7 @@ TEST_F(LevelFlow, DeathRespawnsAtTheLastCheckpointOnTheTimeline) {
     float active = RunUntil([&] { return h->activeSelf(); }, 4) - t0;
     EXPECT_NEAR(active, 12, 0.05f);
     EXPECT_NEAR(gm()->fadeAmount(), 1, 1e-4f);
-    EXPECT_TRUE(health->gameObject().activeInHierarchy());
+    EXPECT_TRUE(health->sceneObject().activeInHierarchy());
 }
 
 /// A two-scene build in a temporary asset root: "Flow" (the level) then "Next".

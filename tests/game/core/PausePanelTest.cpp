@@ -270,7 +270,7 @@ TEST_F(PausePanelTest, ThePanelsSlidersPickUpTheMixerWhenFirstShownAndSetItInDec
     EXPECT_FLOAT_EQ(slider("Effects")->value(), 0.f);
 
     // Right on the selected slider: a tenth of the range, 8 dB.
-    es().SetSelected(&slider("Music")->gameObject());
+    es().SetSelected(&slider("Music")->sceneObject());
     input().InjectKey("RightArrow", true);
     Frames(1);
     input().InjectKey("RightArrow", false);

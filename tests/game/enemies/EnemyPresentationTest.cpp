@@ -187,7 +187,7 @@ TEST_F(WalkerDeathTest, CorpseShattersAfterItsLifeWithOneExplosion) {
     auto* sound = Get<engine::AudioSource>("CorpsePatrol explosion sound");
     ASSERT_NE(sound, nullptr);
     EXPECT_EQ(sound->volume, 1.f);
-    EXPECT_NE(sound->gameObject().GetComponent<DestroyOnFinish>(), nullptr);
+    EXPECT_NE(sound->sceneObject().GetComponent<DestroyOnFinish>(), nullptr);
     EXPECT_EQ(CountNamed(rt(), "Explosion"), 1);
     EXPECT_TRUE(Logged("Volume: ", engine::LogLevel::Info));
     EXPECT_TRUE(Logged("Last exp time: ", engine::LogLevel::Info));
