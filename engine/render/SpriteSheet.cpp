@@ -10,7 +10,9 @@ SDL_Renderer* g_renderer = nullptr;
 uint64_t g_generation = 0;
 uint64_t g_nextGeneration = 1;
 
-SDL_Surface* Mirror(SDL_Surface* src) {
+// A new 32-bit surface of the same size whose row y is `pixel(inRow, x)` for every x.
+template <class F>
+SDL_Surface* MapPixels(SDL_Surface* src, F pixel) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     SDL_LockSurface(src);
@@ -18,26 +20,20 @@ SDL_Surface* Mirror(SDL_Surface* src) {
     for (int y = 0; y < src->h; ++y) {
         auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < src->w; ++x) out[x] = in[src->w - 1 - x];
+        for (int x = 0; x < src->w; ++x) out[x] = pixel(in, x);
     }
     SDL_UnlockSurface(s);
     SDL_UnlockSurface(src);
     return s;
 }
 
+SDL_Surface* Mirror(SDL_Surface* src) {
+    return MapPixels(src, [w = src->w](const Uint32* in, int x) { return in[w - 1 - x]; });
+}
+
 SDL_Surface* MakeSilhouette(SDL_Surface* src) {
-    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (!s) return nullptr;
-    SDL_LockSurface(src);
-    SDL_LockSurface(s);
-    for (int y = 0; y < src->h; ++y) {
-        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
-        for (int x = 0; x < src->w; ++x) out[x] = (in[x] & 0xff000000u) | 0x00ffffffu;
-    }
-    SDL_UnlockSurface(s);
-    SDL_UnlockSurface(src);
-    SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
+    SDL_Surface* s = MapPixels(src, [](const Uint32* in, int x) { return (in[x] & 0xff000000u) | 0x00ffffffu; });
+    if (s) SDL_SetSurfaceBlendMode(s, SDL_BLENDMODE_BLEND);
     return s;
 }
 }  // namespace
