@@ -95,6 +95,34 @@ void LineRenderer::Draw(DrawContext& ctx) {
     if (materials.empty()) DrawPlain(ctx);
 }
 
+template <class F>
+void LineRenderer::ForEachPiece(F&& draw) {
+    float total = lengths_.back();
+    size_t seg = 0;
+    for (size_t i = 1; i < cuts_.size(); ++i) {
+        Piece p;
+        p.s0 = cuts_[i - 1];
+        p.s1 = cuts_[i];
+        if (p.s1 - p.s0 < 1e-5f) continue;
+        size_t segStart = seg;
+        p.a = PointAt(p.s0 + 1e-6f, seg);
+        seg = segStart;
+        p.b = PointAt(p.s1, seg);
+        p.t0 = p.s0 / total;
+        p.t1 = p.s1 / total;
+        Vec2 d = (p.b - p.a).Normalized();
+        if (d.SqrLength() == 0) continue;
+        Vec2 n{-d.y, d.x};
+        p.w0 = math::Lerp(startWidth, endWidth, p.t0) * 0.5f;
+        p.w1 = math::Lerp(startWidth, endWidth, p.t1) * 0.5f;
+        p.quad[0] = p.a - n * p.w0;
+        p.quad[1] = p.b - n * p.w1;
+        p.quad[2] = p.b + n * p.w1;
+        p.quad[3] = p.a + n * p.w0;
+        draw(p);
+    }
+}
+
 void LineRenderer::DrawPlain(DrawContext& ctx) {
     float total = lengths_.back();
     // Pieces end at every point and at every gradient key, so a step gradient changes colour exactly there.
@@ -103,27 +131,14 @@ void LineRenderer::DrawPlain(DrawContext& ctx) {
     for (auto& k : colorGradient.alphaKeys) cuts_.push_back(math::Clamp01(k.time) * total);
     std::sort(cuts_.begin(), cuts_.end());
     bool step = !colorGradient.empty() && colorGradient.mode == GradientMode::Fixed;
-    size_t seg = 0;
-    for (size_t i = 1; i < cuts_.size(); ++i) {
-        float s0 = cuts_[i - 1], s1 = cuts_[i];
-        if (s1 - s0 < 1e-5f) continue;
-        size_t segStart = seg;
-        Vec2 a = PointAt(s0 + 1e-6f, seg);
-        seg = segStart;
-        Vec2 b = PointAt(s1, seg);
-        float t0 = s0 / total, t1 = s1 / total;
-        Color c0 = step ? ColorAt((t0 + t1) * 0.5f) : ColorAt(t0);
-        Color c1 = step ? c0 : ColorAt(t1);
-        Vec2 d = (b - a).Normalized();
-        if (d.SqrLength() == 0) continue;
-        Vec2 n{-d.y, d.x};
-        float w0 = math::Lerp(startWidth, endWidth, t0) * 0.5f, w1 = math::Lerp(startWidth, endWidth, t1) * 0.5f;
-        const Vec2 q[4] = {a - n * w0, b - n * w1, b + n * w1, a + n * w0};
+    ForEachPiece([&](const Piece& p) {
+        Color c0 = step ? ColorAt((p.t0 + p.t1) * 0.5f) : ColorAt(p.t0);
+        Color c1 = step ? c0 : ColorAt(p.t1);
         const Color c[4] = {c0, c1, c1, c0};
-        Vec2 mn{std::min(a.x, b.x) - w0 - w1, std::min(a.y, b.y) - w0 - w1};
-        Vec2 mx{std::max(a.x, b.x) + w0 + w1, std::max(a.y, b.y) + w0 + w1};
-        if (ctx.Visible(mn, mx)) ctx.FillQuad(q, c);
-    }
+        Vec2 mn{std::min(p.a.x, p.b.x) - p.w0 - p.w1, std::min(p.a.y, p.b.y) - p.w0 - p.w1};
+        Vec2 mx{std::max(p.a.x, p.b.x) + p.w0 + p.w1, std::max(p.a.y, p.b.y) + p.w0 + p.w1};
+        if (ctx.Visible(mn, mx)) ctx.FillQuad(p.quad, c);
+    });
 }
 
 void LineRenderer::DrawWire(DrawContext& ctx, const Material& m) {
@@ -144,34 +159,21 @@ void LineRenderer::DrawWire(DrawContext& ctx, const Material& m) {
     for (float s = tileLen; s < end; s += tileLen) cuts_.push_back(s);
     cuts_.push_back(end);
     std::sort(cuts_.begin(), cuts_.end());
-    size_t seg = 0;
-    for (size_t i = 1; i < cuts_.size(); ++i) {
-        float s0 = cuts_[i - 1], s1 = cuts_[i];
-        if (s1 - s0 < 1e-5f) continue;
-        size_t segStart = seg;
-        Vec2 a = PointAt(s0 + 1e-6f, seg);
-        seg = segStart;
-        Vec2 b = PointAt(s1, seg);
-        float t0 = s0 / total, t1 = s1 / total;
-        Color c0 = Color::Lerp(ColorAt(t0), blend, blendAmount), c1 = Color::Lerp(ColorAt(t1), blend, blendAmount);
-        Vec2 d = (b - a).Normalized();
-        if (d.SqrLength() == 0) continue;
-        Vec2 n{-d.y, d.x};
-        float w0 = math::Lerp(startWidth, endWidth, t0) * 0.5f, w1 = math::Lerp(startWidth, endWidth, t1) * 0.5f;
-        const Vec2 q[4] = {a - n * w0, b - n * w1, b + n * w1, a + n * w0};
+    ForEachPiece([&](const Piece& p) {
+        Color c0 = Color::Lerp(ColorAt(p.t0), blend, blendAmount), c1 = Color::Lerp(ColorAt(p.t1), blend, blendAmount);
         if (!tex) {
             const Color c[4] = {c0, c1, c1, c0};
-            ctx.FillQuad(q, c);
-            continue;
+            ctx.FillQuad(p.quad, c);
+            return;
         }
         // Where this piece falls inside its tile, as sheet pixels across the sprite's width.
-        float tileStart = std::floor((s0 + 1e-5f) / tileLen) * tileLen;
-        float f0 = math::Clamp01((s0 - tileStart) / tileLen), f1 = math::Clamp01((s1 - tileStart) / tileLen);
+        float tileStart = std::floor((p.s0 + 1e-5f) / tileLen) * tileLen;
+        float f0 = math::Clamp01((p.s0 - tileStart) / tileLen), f1 = math::Clamp01((p.s1 - tileStart) / tileLen);
         const PixelRect& r = tex->rect;
         float u0 = r.x + r.w * f0, u1 = r.x + r.w * f1;
         const Vec2 uv[4] = {{u0, float(r.y + r.h)}, {u1, float(r.y + r.h)}, {u1, float(r.y)}, {u0, float(r.y)}};
-        ctx.TexturedQuad(*tex, false, q, uv, c0);
-    }
+        ctx.TexturedQuad(*tex, false, p.quad, uv, c0);
+    });
 }
 
 }  // namespace engine

@@ -48,6 +48,13 @@ public:
 
 private:
     void WorldPoints(std::vector<Vec2>& out) const;
+    // One quad of the line between two cuts: arc lengths, 0..1 along the line, ends, half widths, corners.
+    struct Piece {
+        float s0 = 0, s1 = 0, t0 = 0, t1 = 0, w0 = 0, w1 = 0;
+        Vec2 a, b;
+        Vec2 quad[4];
+    };
+    template <class F> void ForEachPiece(F&& draw);
     void DrawPlain(DrawContext& ctx);
     void DrawWire(DrawContext& ctx, const Material& m);
     Vec2 PointAt(float s, size_t& seg) const;  // by arc length over points_
