@@ -36,10 +36,19 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         for (std::string t; ls >> t;) w.push_back(t);
         if (w.empty() || w[0][0] == '#') continue;
         auto fail = [&](const std::string& m) { throw DataError::At(file, lineNo, 1, m); };
+        if (w[0] == "scene") {
+            if (w.size() != 2) fail("expected 'scene NAME'");
+            script.sections.push_back(w[1]);
+            continue;
+        }
         InputEvent e;
+        e.section = static_cast<int>(script.sections.size());
         if (!ToInt(w[0], e.frame)) fail("expected a frame number, got '" + w[0] + "'");
         if (w.size() < 2) fail("expected an action, 'key' or 'touch' after the frame");
-        if (w[1] == "key") {
+        if (w[1] == "quit") {
+            if (w.size() != 2) fail("expected 'FRAME quit'");
+            e.kind = InputEvent::Kind::Quit;
+        } else if (w[1] == "key") {
             if (w.size() != 4 || (w[3] != "down" && w[3] != "up")) fail("expected 'FRAME key NAME down|up'");
             e.kind = InputEvent::Kind::Key;
             e.name = w[2];
@@ -68,7 +77,9 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
         }
         script.events.push_back(std::move(e));
     }
-    std::stable_sort(script.events.begin(), script.events.end(), [](auto& a, auto& b) { return a.frame < b.frame; });
+    std::stable_sort(script.events.begin(), script.events.end(), [](auto& a, auto& b) {
+        return a.section != b.section ? a.section < b.section : a.frame < b.frame;
+    });
     return script;
 }
 

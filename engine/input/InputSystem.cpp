@@ -91,7 +91,8 @@ void InputSystem::BeginFrame() {
     // Touches injected between frames belong to this frame: the UI reads them after this point.
     for (auto& t : injectedTouches_) Apply(t, -1);
     injectedTouches_.clear();
-    while (scriptPos_ < script_.size() && script_[scriptPos_].event.frame <= frame_) {
+    if (sceneJustLoaded_) ArmNextSection();
+    while (scriptPos_ < script_.size() && Due(script_[scriptPos_].event)) {
         const ScriptEvent& s = script_[scriptPos_++];
         Apply(s.event, s.target);
         Evaluate();
@@ -102,6 +103,26 @@ void InputSystem::BeginFrame() {
     }
     pendingSdl_.clear();
     Evaluate();  // PlayerInputs enabled since the last frame get what is already held
+}
+
+void InputSystem::OnSceneLoaded() { sceneJustLoaded_ = true; }
+
+// A section starts counting at the first frame of its scene, and only after the section before it did, so
+// a scene that comes back later (a level reloaded on death, the title at the end) arms its own section.
+void InputSystem::ArmNextSection() {
+    sceneJustLoaded_ = false;
+    if (armedSection_ >= static_cast<int>(scriptSections_.size())) return;
+    if (scriptSections_[armedSection_] != runtime().activeScene().name) return;
+    ++armedSection_;
+    sectionStart_ = frame_ - 1;  // the scene's first frame is its frame 1, as a run's first frame is
+    Log::Info("Input script: section " + std::to_string(armedSection_) + " '" + scriptSections_[armedSection_ - 1] +
+              "' starts at frame " + std::to_string(frame_));
+}
+
+bool InputSystem::Due(const InputEvent& e) const {
+    if (e.section == 0) return e.frame <= frame_;
+    if (e.section < armedSection_) return true;  // its scene has gone: what is left of it is overdue
+    return e.section == armedSection_ && sectionStart_ + e.frame <= frame_;
 }
 
 void InputSystem::EndFrame() {
@@ -141,6 +162,9 @@ bool InputSystem::HandleSdl(const SDL_Event& e) {
 void InputSystem::SetScript(InputScript script) {
     script_.clear();
     scriptPos_ = 0;
+    scriptSections_ = std::move(script.sections);
+    armedSection_ = 0;
+    sceneJustLoaded_ = true;  // the first section may belong to the scene already running
     std::set<std::string> warned;
     for (auto& e : script.events) {
         ScriptEvent s{std::move(e), -1};
@@ -167,6 +191,10 @@ void InputSystem::Apply(const InputEvent& e, int target) {
     switch (e.kind) {
         case InputEvent::Kind::Action: controls_.Set(target, e.value); break;
         case InputEvent::Kind::Key: keyboard_.SetKey(target, e.phase == InputEvent::Phase::Down); break;
+        case InputEvent::Kind::Quit:
+            Log::Info("Input script: quit at frame " + std::to_string(frame_));
+            runtime().RequestQuit();
+            break;
         case InputEvent::Kind::Touch: {
             TouchEvent t;
             t.pointerId = e.touchId;

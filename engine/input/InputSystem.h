@@ -47,6 +47,7 @@ public:
     int Order() const override { return -100; }  // devices first: everyone else reads actions in step 1
     void BeginFrame() override;
     void EndFrame() override;
+    void OnSceneLoaded() override;
 
     // ---- scripts and tests ----
     /// Replaces the input script; its events apply in the frames they name (a frame already past applies
@@ -147,6 +148,8 @@ private:
     Vec2 VectorOf(const Action& a) const;
     void UpdateActions();
     void Apply(const InputEvent& e, int target);
+    bool Due(const InputEvent& e) const;
+    void ArmNextSection();
     bool HandleSdl(const SDL_Event& e);
     const Action* Find(int map, int action) const;
 
@@ -160,6 +163,10 @@ private:
     int currentMap_ = 0;
     std::vector<ScriptEvent> script_;
     size_t scriptPos_ = 0;
+    std::vector<std::string> scriptSections_;
+    int armedSection_ = 0;      // the section whose frames are counting; 0 before the first
+    int sectionStart_ = 0;      // the frame before the armed section's scene first ran
+    bool sceneJustLoaded_ = false;
     std::vector<SDL_Event> pendingSdl_;
     std::vector<TouchEvent> touches_;
     std::vector<InputEvent> injectedTouches_;

@@ -1,5 +1,6 @@
-// The whole game as the program plays it: from the title through Level1 and its end room to the end scene
-// and back to the title, driven by one input script (headless, seed 1, as a player would press keys).
+// The whole game as the program plays it: every scene of the build in order, from build index 0 to the end
+// scene and back to index 0, driven by one input script (headless, seed 1, as a player would press keys).
+// The script ends the run itself with its last line; the frame cap only stops a run that went astray.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -11,26 +12,34 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "engine/data/ProjectFiles.h"
 
 namespace {
 
 TEST(WholeGame, PlaysFromTheTitleToTheEndAndBackWithoutAWarning) {
     auto log = std::filesystem::temp_directory_path() / ("gc_whole_" + std::to_string(::getpid()) + ".log");
     std::string error;
-    auto cl = app::CommandLine::Parse({"--headless", "--seed", "1", "--frames", "4600", "--input",
+    auto cl = app::CommandLine::Parse({"--headless", "--seed", "1", "--frames", "200000", "--input",
                                        GATECRASH_TEST_DIR "/scenes/whole_game_playthrough.txt", "--log", log.string()},
                                       error);
     ASSERT_TRUE(cl) << error;
     ASSERT_EQ(app::Run(*cl), 0);
 
     std::vector<std::string> loaded, loud;
+    bool quit = false;
     std::ifstream in(log);
     for (std::string line; std::getline(in, line);) {
         if (auto p = line.find("INFO Scene loaded: "); p != std::string::npos) loaded.push_back(line.substr(p + 19));
+        if (line.find("INFO Input script: quit at frame") != std::string::npos) quit = true;
         if (line.find(" WARNING ") != std::string::npos || line.find(" ERROR ") != std::string::npos) loud.push_back(line);
     }
     std::filesystem::remove(log);
-    EXPECT_EQ(loaded, (std::vector<std::string>{"TitleScene", "Level1", "Level1End", "End", "TitleScene"}));
+    engine::BuildSettings build = engine::ProjectFiles::LoadBuild(GATECRASH_SOURCE_ASSETS "/build.yaml", "build.yaml");
+    ASSERT_FALSE(build.scenes.empty());
+    std::vector<std::string> expected = build.scenes;
+    expected.push_back(build.scenes.front());
+    EXPECT_EQ(loaded, expected);
+    EXPECT_TRUE(quit) << "the play-through did not reach its last line";
     EXPECT_TRUE(loud.empty()) << loud.size() << " warnings or errors, first: " << (loud.empty() ? "" : loud.front());
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/InputValue.h"
+#include "engine/data/DataError.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PlayerInput.h"
@@ -313,6 +314,50 @@ TEST_F(PlayerInputTest, ScriptNamesThatMatchNothingAreReportedOnceAndSkipped) {
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(Logged("unknown key 'Esc'", engine::LogLevel::Warning));
     EXPECT_EQ(Calls(), (std::vector<std::string>{"5 Jump=1"}));
+}
+
+TEST_F(PlayerInputTest, ScriptSectionsCountFromTheirScenesFirstFrameAndQuitEndsTheRun) {
+    // The first section is the scene already running: its frame 1 is the next frame.
+    Script("scene InputTest\n2 Jump 1\n3 Jump 0\nscene Second\n2 Jump 1\n3 quit\n");
+    Frames(1);
+    EXPECT_TRUE(Calls().empty());
+    Frames(1);
+    EXPECT_EQ(Calls().size(), 1u);
+    Frames(30);  // the second section waits for its scene, however long it takes to come
+    EXPECT_EQ(Calls().size(), 2u);
+    EXPECT_FALSE(rt().quitRequested());
+
+    LoadSceneText("scene: Second\nobjects:\n  - name: Hero\n    components:\n      - PlayerInput: {}\n"
+                  "      - InputProbe: {}\n",
+                  "Second");
+    probe = Get<InputProbe>("Hero");
+    ASSERT_NE(probe, nullptr);
+    Frames(1);
+    EXPECT_TRUE(Calls().empty());
+    Frames(1);
+    EXPECT_EQ(Calls().size(), 1u);
+    EXPECT_FALSE(rt().quitRequested());
+    Frames(1);
+    EXPECT_TRUE(rt().quitRequested());
+}
+
+TEST(InputScriptTest, SectionAndQuitLinesAreCheckedLikeTheOthers) {
+    auto script = engine::InputScript::Parse("5 Jump 1\nscene Level1\n# note\n2 Jump 1\n1 Jump 0\n9 quit\n", "s");
+    ASSERT_EQ(script.sections, (std::vector<std::string>{"Level1"}));
+    ASSERT_EQ(script.events.size(), 4u);
+    EXPECT_EQ(script.events[0].section, 0);
+    EXPECT_EQ(script.events[1].frame, 1);  // sorted by frame inside its section
+    EXPECT_EQ(script.events[1].section, 1);
+    EXPECT_EQ(script.events[3].kind, engine::InputEvent::Kind::Quit);
+
+    for (const char* bad : {"scene\n", "scene A B\n", "3 quit now\n"}) {
+        try {
+            engine::InputScript::Parse(bad, "bad.txt");
+            ADD_FAILURE() << "accepted: " << bad;
+        } catch (const engine::DataError& e) {
+            EXPECT_EQ(std::string(e.what()).rfind("bad.txt:1:", 0), 0u) << e.what();
+        }
+    }
 }
 
 }  // namespace
