@@ -1,6 +1,7 @@
 #include "YamlReader.h"
 
 #include "SourceError.h"
+#include "engine/data/YamlGuard.h"
 
 #include <cmath>
 #include <sstream>
@@ -14,6 +15,7 @@ int LineOf(const YAML::Node& node) {
 }
 
 YAML::Node YamlReader::Parse(const std::string& file, const std::string& text) {
+    if (auto problem = engine::CheckYaml(text)) throw SourceError(file, problem->line, problem->message);
     try {
         return YAML::Load(text);
     } catch (const YAML::Exception& e) {
