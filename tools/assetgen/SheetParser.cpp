@@ -13,6 +13,9 @@ namespace assetgen {
 namespace {
 
 constexpr int kMaxFrameSize = 1024;
+// All frames together: a 4096 x 4096 sheet at most, so a small source of derived frames cannot ask for
+// gigabytes.
+constexpr long long kMaxSheetPixels = 4096LL * 4096;
 
 struct Line {
     int number = 0;
@@ -267,6 +270,9 @@ private:
             frame.pivotX = PivotValue(header, pivot->first, frame.pixels.width());
             frame.pivotY = PivotValue(header, pivot->second, frame.pixels.height());
         }
+        sheetPixels_ += static_cast<long long>(frame.pixels.width()) * frame.pixels.height();
+        if (sheetPixels_ > kMaxSheetPixels)
+            Fail(header, "the sheet's frames hold more than " + std::to_string(kMaxSheetPixels) + " pixels together");
         sheet_.frames.push_back(std::move(frame));
         return i;
     }
@@ -279,6 +285,7 @@ private:
     std::map<char, Rgba> palette_;
     std::map<std::string, std::vector<std::string>> sources_;
     SpriteSheet sheet_;
+    long long sheetPixels_ = 0;
 };
 
 }  // namespace
