@@ -70,7 +70,7 @@ Score Score::Parse(const std::string& file, const std::string& text) {
     for (const auto& entry : instruments) {
         const YamlReader r(file, entry.second, InstrumentKeys());
         Instrument in;
-        in.name = entry.first.as<std::string>();
+        in.name = top.Key(entry.first);
         in.tone = Tone::Read(r);
         const YamlReader env = r.Child("envelope", {"attack", "decay", "sustain", "release"});
         in.attack = std::max(env.Number("attack", 0.005, 0, 10), 0.001);  // no click at a note's start
@@ -90,7 +90,7 @@ Score Score::Parse(const std::string& file, const std::string& text) {
     std::map<std::string, NoteText> patterns;
     if (const YAML::Node p = root["patterns"]) {
         if (!p.IsMap()) top.Fail(p, "'patterns' must map names to note text");
-        for (const auto& entry : p) patterns[entry.first.as<std::string>()] = ReadNoteText(top, entry.second, "a pattern");
+        for (const auto& entry : p) patterns[top.Key(entry.first)] = ReadNoteText(top, entry.second, "a pattern");
     }
 
     const YAML::Node voices = root["voices"];

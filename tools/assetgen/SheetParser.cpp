@@ -24,10 +24,13 @@ struct Line {
     std::string text;  // trimmed
 };
 
+// Every blank that Words splits on, so a line that trims to text always has a first word.
+constexpr const char* kBlanks = " \t\r\v\f\n";
+
 std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
+    const size_t a = s.find_first_not_of(kBlanks);
     if (a == std::string::npos) return "";
-    const size_t b = s.find_last_not_of(" \t\r");
+    const size_t b = s.find_last_not_of(kBlanks);
     return s.substr(a, b - a + 1);
 }
 

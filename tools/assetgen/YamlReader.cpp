@@ -28,7 +28,7 @@ YamlReader::YamlReader(std::string file, YAML::Node node, const std::vector<std:
     : file_(std::move(file)), node_(node.IsDefined() && !node.IsNull() ? node : YAML::Node(YAML::NodeType::Map)) {
     if (!node_.IsMap()) Fail(node_, "expected a mapping of keys");
     for (const auto& entry : node_) {
-        const std::string key = entry.first.as<std::string>();
+        const std::string key = Key(entry.first);
         bool found = false;
         for (const auto& k : known) found = found || key == k;
         if (!found) {
@@ -37,6 +37,11 @@ YamlReader::YamlReader(std::string file, YAML::Node node, const std::vector<std:
             Fail(entry.first, "unknown key '" + key + "' (expected one of: " + list + ")");
         }
     }
+}
+
+std::string YamlReader::Key(const YAML::Node& key) const {
+    if (!key.IsScalar()) Fail(key, "a key must be a word, not a list or a mapping");
+    return key.Scalar();
 }
 
 int YamlReader::Line() const { return assetgen::LineOf(node_); }
