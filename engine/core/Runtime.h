@@ -125,6 +125,8 @@ public:
     int sceneLoadCount() const { return sceneLoadCount_; }
     /// Raised after a scene's objects woke, with the scene's info.
     Event<const SceneInfo&> sceneLoaded;
+    /// Raised when a requested scene could not be built (the current scene stays), with the reason.
+    Event<const SceneInfo&, const std::string&> sceneLoadFailed;
 
     // ---- used by components ----
     void OnComponentAdded(Component* c);
