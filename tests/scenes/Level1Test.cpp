@@ -55,7 +55,7 @@ protected:
     }
 };
 
-TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheStart) {
+TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLevel2) {
     InputScript script = InputScript::Load(GATECRASH_TEST_DIR "/scenes/level1_playthrough.txt");
     ASSERT_FALSE(script.events.empty());
     const int last = script.events.back().frame;
@@ -106,12 +106,12 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
             EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
             for (auto& s : sounds()) EXPECT_NE(s.clip, "sfx/hurt") << "the run was hurt at frame " << s.frame;
         }
-        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == "End") wrapAt = Time::frameCount;
+        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == "Level2") wrapAt = Time::frameCount;
     }
     ASSERT_GT(endAt, 0) << "Level1End did not load within the script's " << last << " frames";
     EXPECT_LT(endAt / 60.f, 60.f) << "the play-through of Level1 should stay under a minute of game time";
-    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to the end scene";
-    EXPECT_EQ(rt().activeScene().name, "End");
+    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to Level2";
+    EXPECT_EQ(rt().activeScene().name, "Level2");
     std::vector<std::string> loud = Errors();
     for (auto& w : Messages(LogLevel::Warning)) loud.push_back(w);
     EXPECT_TRUE(loud.empty()) << loud.size() << " errors or warnings, first: " << (loud.empty() ? "" : loud.front());
