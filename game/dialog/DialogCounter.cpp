@@ -44,6 +44,8 @@ Routine DialogCounter::Fade() {
         if (canvasGroup) canvasGroup->alpha = t / fadeTime;
         co_await NextFrame();
     }
+    // The fade-in stops one frame short of 1; the hold shows the counter fully.
+    if (canvasGroup) canvasGroup->alpha = 1;
     co_await WaitForSeconds(holdTime);
     for (float t = 0; t < fadeTime; t += Time::deltaTime) {
         if (canvasGroup) canvasGroup->alpha = 1 - t / fadeTime;
