@@ -1,0 +1,74 @@
+#include "game/ui/IntroManager.h"
+
+#include "engine/audio/MusicPlayer.h"
+#include "engine/core/Log.h"
+#include "engine/core/SceneObject.h"
+#include "engine/data/TextAsset.h"
+#include "engine/ui/Image.h"
+#include "game/core/GameMaster.h"
+#include "game/dialog/DialogSystem.h"
+
+using namespace engine;
+
+REGISTER_COMPONENT(IntroManager)
+void IntroManager::Reflect(TypeBuilder<IntroManager>& t) {
+    t.Field("dialogSystem", &IntroManager::dialogSystem);
+    t.Field("faceImage", &IntroManager::faceImage);
+    t.Field("textFile", &IntroManager::textFile);
+    t.Field("textFileCount", &IntroManager::textFileCount);
+    t.Operation("ActiveDialog", &IntroManager::ActiveDialog);
+    t.Operation("OnAttack_Zero", &IntroManager::OnAttack_Zero);
+    t.Operation("OnAttack_One", &IntroManager::OnAttack_One);
+    t.Operation("OnJump", &IntroManager::OnJump);
+    t.Operation("OnUIStart", &IntroManager::OnUIStart);
+    t.Operation("OnFinishDialog", &IntroManager::OnFinishDialog);
+}
+
+void IntroManager::Awake() {
+    // The first script has no speaker to show; the portrait comes with the second.
+    if (textFileCount == 0 && faceImage) faceImage->sceneObject().SetActive(false);
+}
+
+void IntroManager::Start() { ActiveDialog(); }
+
+void IntroManager::ActiveDialog() {
+    if (MusicPlayer* music = MusicPlayer::Instance()) {
+        music->Play();
+        music->Mute(0);
+        music->Unmute(kMusicSwell);
+    }
+    if (!dialogSystem) {
+        Log::Error("IntroManager: no dialog box to play the tutorial on");
+        return;
+    }
+    if (textFileCount < 0 || textFileCount >= static_cast<int>(textFile.size())) {
+        Log::Warning("IntroManager: no tutorial script " + std::to_string(textFileCount) + " among its " +
+                     std::to_string(textFile.size()));
+        return;
+    }
+    dialogSystem->textFile = textFile[static_cast<size_t>(textFileCount)];
+    ++textFileCount;
+    SceneObject& box = dialogSystem->sceneObject();
+    box.SetActive(false);
+    box.SetActive(true);
+}
+
+void IntroManager::Confirm(InputValue value) {
+    if (value.isPressed() && dialogSystem && dialogSystem->sceneObject().activeSelf()) dialogSystem->OnConfirm();
+}
+
+void IntroManager::OnUIStart(InputValue value) {
+    if (dialogSystem && dialogSystem->sceneObject().activeSelf()) dialogSystem->OnUIStart(value);
+}
+
+void IntroManager::OnFinishDialog() {
+    if (textFileCount >= static_cast<int>(textFile.size())) {
+        Log::Info("finish");
+        if (GameMaster* gm = GameMaster::instance()) gm->LoadNextLevel();
+        else Log::Warning("IntroManager: this scene has no GameMaster");
+        return;
+    }
+    Log::Info("Finish Dialog: " + std::to_string(textFileCount));
+    if (textFileCount == 1 && faceImage) faceImage->sceneObject().SetActive(true);
+    ActiveDialog();
+}
