@@ -23,7 +23,7 @@ class IntroTest : public gctest::EngineFixture {
 protected:
     IntroTest() { options.touch = true; }
     DialogSystem& box() { return *Get<DialogSystem>("DialogBox/Panel"); }
-    bool faceShown() { return Find("DialogBox/Panel/Face")->activeSelf(); }
+    bool faceShown() { return Find("DialogBox/Panel/FaceFrame")->activeSelf(); }
     Vec2 CentreOf(const char* path) {
         auto* rect = Get<UIRect>(path);
         return rect->canvas()->CanvasToScreen(rect->Box().center());
