@@ -32,19 +32,22 @@ void IntroManager::Awake() {
 void IntroManager::Start() { ActiveDialog(); }
 
 void IntroManager::ActiveDialog() {
+    // With nothing to play the player would wait on an empty screen for good: the game goes on instead.
+    if (!dialogSystem) {
+        Log::Error("IntroManager: no dialog box to play the tutorial on");
+        MoveOn();
+        return;
+    }
+    if (textFileCount < 0 || textFileCount >= static_cast<int>(textFile.size()) || !textFile[static_cast<size_t>(textFileCount)]) {
+        Log::Warning("IntroManager: no tutorial script " + std::to_string(textFileCount) + " among its " +
+                     std::to_string(textFile.size()));
+        MoveOn();
+        return;
+    }
     if (MusicPlayer* music = MusicPlayer::Instance()) {
         music->Play();
         music->Mute(0);
         music->Unmute(kMusicSwell);
-    }
-    if (!dialogSystem) {
-        Log::Error("IntroManager: no dialog box to play the tutorial on");
-        return;
-    }
-    if (textFileCount < 0 || textFileCount >= static_cast<int>(textFile.size())) {
-        Log::Warning("IntroManager: no tutorial script " + std::to_string(textFileCount) + " among its " +
-                     std::to_string(textFile.size()));
-        return;
     }
     dialogSystem->textFile = textFile[static_cast<size_t>(textFileCount)];
     ++textFileCount;
@@ -64,11 +67,17 @@ void IntroManager::OnUIStart(InputValue value) {
 void IntroManager::OnFinishDialog() {
     if (textFileCount >= static_cast<int>(textFile.size())) {
         Log::Info("finish");
-        if (GameMaster* gm = GameMaster::instance()) gm->LoadNextLevel();
-        else Log::Warning("IntroManager: this scene has no GameMaster");
+        MoveOn();
         return;
     }
     Log::Info("Finish Dialog: " + std::to_string(textFileCount));
     if (textFileCount == 1 && faceImage) faceImage->sceneObject().SetActive(true);
     ActiveDialog();
+}
+
+void IntroManager::MoveOn() {
+    if (_movedOn) return;
+    _movedOn = true;
+    if (GameMaster* gm = GameMaster::instance()) gm->LoadNextLevel();
+    else Log::Warning("IntroManager: this scene has no GameMaster");
 }

@@ -3,7 +3,7 @@
 // buttons they teach (jump and the two bits; a tap on the box sends jump too). The portrait is hidden at
 // wake and shows from the second script on; the music restarts and swells at each script; the end of the
 // last one moves on to the next scene through the game master. Start, held, races through a script as it
-// does in the levels.
+// does in the levels. An intro with no script (or no dialog box) logs and moves on rather than hang.
 #include <memory>
 #include <vector>
 
@@ -40,5 +40,8 @@ public:
 
 private:
     void Confirm(engine::InputValue value);
+    /// On to the next scene, once.
+    void MoveOn();
+    bool _movedOn = false;
     REFLECT_TYPE(IntroManager)
 };

@@ -1,6 +1,7 @@
-// The Intro of assets/ played by touch alone, as on a phone: taps on the dialog box and on the intro's own
-// jump and bit buttons advance the three tutorial dialogs, SKIP races through, the portrait shows from the
-// second dialog on, and the end of the third moves on to Level1.
+// The Intro of assets/: by touch alone, as on a phone (taps on the dialog box and on the intro's own jump
+// and bit buttons advance the three tutorial dialogs, SKIP races through, the portrait shows from the second
+// dialog on, and the end of the third moves on to Level1), by the keyboard's jump and bits, and with no
+// script to play.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -8,6 +9,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/TextAsset.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRect.h"
@@ -78,6 +80,55 @@ TEST_F(IntroTest, ThreeTutorialDialogsByTouchAloneThenLevel1) {
     EXPECT_TRUE(Loaded("Level1"));
     EXPECT_TRUE(Messages(LogLevel::Warning).empty()) << Messages(LogLevel::Warning).front();
     EXPECT_TRUE(Errors().empty());
+}
+
+class IntroKeysTest : public gctest::EngineFixture {
+protected:
+    void Press(const char* action) {
+        InputSystem::current()->InjectAction(action, 1);
+        Frames(2);
+        InputSystem::current()->InjectAction(action, 0);
+        Frames(30);
+    }
+    int Count(const std::string& text) const {
+        auto all = Messages(LogLevel::Info);
+        return static_cast<int>(std::count(all.begin(), all.end(), text));
+    }
+    int Level1Loads() const {
+        return static_cast<int>(std::count(scenesLoaded().begin(), scenesLoaded().end(), "Level1"));
+    }
+};
+
+TEST_F(IntroKeysTest, JumpAndTheBitsReadEveryScriptOnceInOrderThenLevel1LoadsOnce) {
+    LoadScene("Intro");
+    Frames(2);
+    const char* actions[] = {"Jump", "Attack_Zero", "Attack_One"};
+    int presses = 0;
+    while (!Logged("finish") && presses < 200) Press(actions[presses++ % 3]);
+    EXPECT_EQ(Count("Finish Dialog: 1"), 1);
+    EXPECT_EQ(Count("Finish Dialog: 2"), 1);
+    EXPECT_EQ(Count("finish"), 1);
+    auto info = Messages(LogLevel::Info);
+    auto at = [&](const char* text) { return std::find(info.begin(), info.end(), text) - info.begin(); };
+    EXPECT_LT(at("Finish Dialog: 1"), at("Finish Dialog: 2"));
+    EXPECT_LT(at("Finish Dialog: 2"), at("finish"));
+    EXPECT_FALSE(Find("DialogBox/Panel")->activeSelf());
+
+    // Presses on the closed box while the game master fades out change nothing.
+    for (const char* a : actions) Press(a);
+    for (int i = 0; i < 60 * 10 && Level1Loads() == 0; ++i) Frames(1);
+    EXPECT_EQ(Level1Loads(), 1);
+    EXPECT_EQ(Count("finish"), 1);
+    EXPECT_TRUE(Messages(LogLevel::Warning).empty()) << Messages(LogLevel::Warning).front();
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(IntroKeysTest, AnIntroWithNoScriptMovesOnInsteadOfWaitingForever) {
+    LoadScene("Intro");
+    Get<IntroManager>("Intro")->textFile.clear();
+    for (int i = 0; i < 60 * 10 && Level1Loads() == 0; ++i) Frames(1);
+    EXPECT_TRUE(Logged("IntroManager: no tutorial script 0 among its 0", LogLevel::Warning));
+    EXPECT_EQ(Level1Loads(), 1);
 }
 
 }  // namespace
