@@ -1,13 +1,19 @@
 // Dialog scripts as the loader reads them: one entry per non-empty line whatever the line endings, control
 // lines checked when the script loads (a malformed one reported with its file and line, then left out),
-// numbers read the same in every locale.
+// numbers read the same in every locale; and every script the game ships reads clean.
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <clocale>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
+#include "engine/data/TextAsset.h"
 #include "game/dialog/DialogScript.h"
+#include "game/dialog/DialogSystem.h"
 
 namespace {
 
@@ -75,6 +81,28 @@ TEST(DialogScript, NumbersDoNotFollowTheLocale) {
     ASSERT_EQ(s.lines.size(), 1u);
     EXPECT_FLOAT_EQ(s.lines[0].speed, 0.25f);
     EXPECT_EQ(s.problems.size(), 1u);
+}
+
+TEST(DialogScript, EveryScriptOfTheGameLoadsWithoutAProblemAndFitsTheBox) {
+    int scripts = 0;
+    for (auto& entry : std::filesystem::directory_iterator(GATECRASH_SOURCE_ASSETS "/dialogs")) {
+        if (entry.path().extension() != ".txt") continue;
+        std::string name = "dialogs/" + entry.path().filename().string();
+        SCOPED_TRACE(name);
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        std::string error;
+        auto asset = engine::TextAsset::FromBytes(bytes, name, error);
+        ASSERT_TRUE(asset) << error;
+        // Which timelines exist is the scene's business; here only the form of each line counts.
+        DialogScript script = DialogScript::Parse(asset->text, name, INT_MAX);
+        EXPECT_TRUE(script.problems.empty()) << script.problems.front();
+        EXPECT_FALSE(script.lines.empty());
+        for (auto& line : script.lines)
+            EXPECT_LE(engine::utf8::CodePointCount(line.text), static_cast<size_t>(DialogSystem::kLongLine)) << line.text;
+        ++scripts;
+    }
+    EXPECT_GE(scripts, 5);
 }
 
 }  // namespace
