@@ -1,17 +1,15 @@
 #include "game/bosses/L1BossHealthTextController.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Screen.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "game/ui/ExtraUIWidth.h"
 #include "game/bosses/L1BossController.h"
 
 REGISTER_COMPONENT(L1BossHealthTextController)
@@ -24,14 +22,6 @@ void L1BossHealthTextController::Reflect(engine::TypeBuilder<L1BossHealthTextCon
     t.Field("targetX", &L1BossHealthTextController::targetX);
     t.Field("hiddenX", &L1BossHealthTextController::hiddenX);
 }
-
-namespace {
-void LogValue(const char* label, float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
-    engine::Log::Info(std::string(label) + buf);
-}
-}  // namespace
 
 float L1BossHealthTextController::HealthFill(int hitCount, int hitMaxCount) {
     if (hitMaxCount <= 0) return 0;
@@ -51,15 +41,7 @@ void L1BossHealthTextController::Awake() {
         engine::Log::Error("No L1BossController found in scene");
         return;
     }
-    const float screenWidth = static_cast<float>(engine::Screen::width());
-    const float screenHeight = static_cast<float>(engine::Screen::height());
-    const float referenceWidth = screenWidth * engine::Canvas::kReferenceHeight / screenHeight;
-    const float extraWidth = std::max(referenceWidth - kDesignWidth, 0.f);
-    LogValue("reference Width:", referenceWidth);
-    LogValue("Screen Width:", screenWidth);
-    LogValue("Screen Height:", screenHeight);
-    LogValue("Extra Width:", extraWidth);
-    targetX = -0.5f * extraWidth;
+    targetX = -0.5f * ExtraUIWidth(kDesignWidth);
     hiddenX = targetX + kSlideDistance;
     if (_frameRect) _frameRect->anchoredPosition.x = hiddenX;
 }
