@@ -12,6 +12,7 @@
 #include "game/dialog/DialogSystem.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/player/PlayerController.h"
+#include "game/player/PlayerHealth.h"
 #include "game/player/PlayerMagnetController.h"
 #include "support/EngineFixture.h"
 
@@ -101,6 +102,30 @@ TEST_F(BossOneScenes, ALaserSparesAHeroOfItsOwnBit) {
         EXPECT_EQ(laser->GetComponent<engine::Collider>()->enabled(), c.hurts) << c.laser << " on polarity " << c.polarity;
         laser->SetActive(false);
     }
+}
+
+TEST_F(BossOneScenes, AHeroBurntDownRespawnsOnTheFloorWithoutComplaint) {
+    LoadScene("Boss1");
+    engine::SceneObject* hero = Find("Hero");
+    auto* health = Get<Player::PlayerHealth>("Hero");
+    ASSERT_TRUE(hero && health);
+    // Under a Zero laser with no polarity of its own, the hero burns down between fields 1 and 2, then the
+    // game master brings it back at the start, inside field 0.
+    auto* boss = Get<L1BossController>("Arena/Boss");
+    ASSERT_TRUE(Until([&] { return boss->state() == State::Idle; }, 5));
+    boss->GenerateTargetFields();
+    for (int field = 0; field < 4; ++field) boss->SetMagneticField(field);  // it dies and comes back in lit zones
+    Find("Arena/Boss/LaserZero")->SetActive(true);
+    // Each hit knocks it back out of the beam; it is put back under it until it falls.
+    ASSERT_TRUE(Until([&] {
+        if (health->Health() > 0) hero->transform.SetPosition(engine::Vec3{0, -6.09f, 0});
+        return !hero->activeSelf();
+    }, 15)) << "the hero dies, health " << health->Health();
+    Find("Arena/Boss/LaserZero")->SetActive(false);
+    ASSERT_TRUE(Until([&] { return hero->activeSelf(); }, 15)) << "and comes back";
+    Seconds(1);
+    EXPECT_EQ(health->Health(), health->maxHealth);
+    EXPECT_TRUE(NothingLoud()) << (Messages(engine::LogLevel::Warning).empty() ? "" : Messages(engine::LogLevel::Warning).front());
 }
 
 TEST_F(BossOneScenes, TheTransitionMovesOnByItself) {
