@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera/Camera.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -27,6 +26,8 @@ namespace engine {
 namespace {
 
 const bool g_registered = RegisterSystem([](Runtime& rt) { return std::make_unique<RenderSystem>(rt); });
+
+RenderSystem::ViewSource g_viewSource = nullptr;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.f + 0.5f); }
 
@@ -62,7 +63,7 @@ RenderSystem::RenderSystem(Runtime& rt) {
     }
     text_ = std::make_unique<TextCache>(renderer_);
     tiles_ = std::make_unique<TileMapDrawer>();
-    ctx_ = DrawContext(renderer_, CurrentView());
+    ctx_ = DrawContext(renderer_, CurrentView().view);
     listener_ = SdlEvents::Listen([this](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) showColliders = !showColliders;
     });
@@ -117,12 +118,15 @@ void RenderSystem::CreateTarget(int width, int height) {
     Screen::SetSize(width, height);
 }
 
-View RenderSystem::CurrentView() const {
-    if (Camera* cam = Camera::main()) return cam->view();
-    View v;
-    v.width = Screen::width();
-    v.height = Screen::height();
-    return v;
+void RenderSystem::SetViewSource(ViewSource source) { g_viewSource = source; }
+
+RenderSystem::SceneView RenderSystem::CurrentView() const {
+    SceneView seen;
+    if (g_viewSource && g_viewSource(seen)) return seen;
+    seen = {};
+    seen.view.width = Screen::width();
+    seen.view.height = Screen::height();
+    return seen;
 }
 
 void RenderSystem::AddSimulated(Renderer* r) {
@@ -186,11 +190,10 @@ void RenderSystem::Collect() {
 
 void RenderSystem::DrawFrame() {
     if (!renderer_) return;
-    View view = CurrentView();
-    ctx_.SetView(view);
+    SceneView seen = CurrentView();
+    ctx_.SetView(seen.view);
     ctx_.ResetStats();
-    Color bg = Color::Black();
-    if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
+    const Color& bg = seen.background;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(renderer_);
