@@ -17,11 +17,6 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TileMapDrawer.h"
 
-#if __has_include("engine/physics/PhysicsSystem.h")
-#include "engine/physics/PhysicsSystem.h"
-#define GATECRASH_HAS_PHYSICS 1
-#endif
-
 namespace engine {
 namespace {
 
@@ -69,29 +64,6 @@ RenderSystem::RenderSystem(Runtime& rt) {
     });
     items_.reserve(1024);
     stack_.reserve(256);
-#ifdef GATECRASH_HAS_PHYSICS
-    // F1 shows every collider: static green, moving cyan, triggers yellow.
-    AddDebugPass([this](DrawContext& ctx) {
-        auto* physics = runtime().GetSystem<PhysicsSystem>();
-        if (!physics) return;
-        float w = 2.f / ctx.view().pixelsPerUnit();
-        physics->ForEachCollider([&](const ColliderShape& s) {
-            Color c = s.isTrigger ? Color{1, 0.9f, 0.2f} : s.isStatic ? Color{0.3f, 1, 0.3f} : Color{0.2f, 0.9f, 1};
-            if (s.kind == ColliderShape::Kind::Circle) {
-                constexpr int kSides = 20;
-                for (int i = 0; i < kSides; ++i) {
-                    float a0 = 2 * math::Pi * i / kSides, a1 = 2 * math::Pi * (i + 1) / kSides;
-                    ctx.Line(s.center + Vec2{std::cos(a0), std::sin(a0)} * s.radius,
-                             s.center + Vec2{std::cos(a1), std::sin(a1)} * s.radius, w, c, c);
-                }
-                return;
-            }
-            int n = s.pointCount;
-            int segments = s.kind == ColliderShape::Kind::Polygon ? n : n - 1;
-            for (int i = 0; i < segments && n > 1; ++i) ctx.Line(s.points[i], s.points[(i + 1) % n], w, c, c);
-        });
-    }, 1000);
-#endif
 }
 
 RenderSystem::~RenderSystem() {
