@@ -47,6 +47,10 @@ namespace {
 using engine::Time;
 
 std::string Level(const std::string& boxSet = "") {
+    // A test that wires the box's end list itself replaces the probe's default entry (a key given twice is refused).
+    const std::string endList = boxSet.find("OnDialogEnd") == std::string::npos
+        ? "      \"Panel:DialogSystem.OnDialogEnd\": [{target: {ref: \"@Probe\"}, component: DialogEndProbe, method: Ended}]\n"
+        : "";
     return R"(
 objects:
   - name: Floor
@@ -68,8 +72,7 @@ objects:
     components: [DialogEndProbe]
   - template: ui/DialogBox
     set:
-      "Panel:DialogSystem.OnDialogEnd": [{target: {ref: "@Probe"}, component: DialogEndProbe, method: Ended}]
-)" + boxSet;
+)" + endList + boxSet;
 }
 
 class DialogSystemTest : public EngineFixture {
