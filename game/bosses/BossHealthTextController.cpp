@@ -1,0 +1,19 @@
+#include "game/bosses/BossHealthTextController.h"
+
+#include <string>
+
+#include "engine/ui/Text.h"
+#include "game/bosses/MHBossController.h"
+#include "game/enemies/EnemyHealth.h"
+
+REGISTER_COMPONENT(BossHealthTextController)
+void BossHealthTextController::Reflect(engine::TypeBuilder<BossHealthTextController>& t) {
+    t.Field("bossShield", &BossHealthTextController::bossShield);
+    t.Field("bossController", &BossHealthTextController::bossController);
+    t.Field("text", &BossHealthTextController::text);
+}
+
+void BossHealthTextController::Update() {
+    if (!bossShield || !bossController || !text) return;
+    text->text = "SHIELD: " + std::to_string(bossShield->health) + " HEALTH: " + std::to_string(bossController->health);
+}
