@@ -1,5 +1,6 @@
 #include "game/bosses/BossHealthTextController.h"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/ui/Text.h"
@@ -15,5 +16,7 @@ void BossHealthTextController::Reflect(engine::TypeBuilder<BossHealthTextControl
 
 void BossHealthTextController::Update() {
     if (!bossShield || !bossController || !text) return;
-    text->text = "SHIELD: " + std::to_string(bossShield->health) + " HEALTH: " + std::to_string(bossController->health);
+    // A finishing blow takes the shield below zero; the line shows it broken, not in debt.
+    const int shield = std::max(0, bossShield->health);
+    text->text = "SHIELD: " + std::to_string(shield) + " HEALTH: " + std::to_string(bossController->health);
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The head boss's status line: "SHIELD: n HEALTH: n", the head's shield health and the right answers the
-// boss still needs. Left unchanged while either partner is missing.
+// boss still needs (a shield broken below zero shows 0). Left unchanged while either partner is missing.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
