@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Scenes.h"
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
@@ -91,6 +92,8 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
     input().SetScript(std::move(script));
 
     int endAt = -1, wrapAt = -1;
+    const auto& build = engine::Scenes::Build();
+    const std::string afterEndRoom = build.scenes.at(static_cast<size_t>(build.IndexOf("Level1End") + 1));
     while (Time::frameCount < last) {
         Frames(1);
         if (cp1) reachedCp1 |= cp1->isActive;
@@ -106,12 +109,12 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
             EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
             for (auto& s : sounds()) EXPECT_NE(s.clip, "sfx/hurt") << "the run was hurt at frame " << s.frame;
         }
-        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == "End") wrapAt = Time::frameCount;
+        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == afterEndRoom) wrapAt = Time::frameCount;
     }
     ASSERT_GT(endAt, 0) << "Level1End did not load within the script's " << last << " frames";
     EXPECT_LT(endAt / 60.f, 60.f) << "the play-through of Level1 should stay under a minute of game time";
-    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to the end scene";
-    EXPECT_EQ(rt().activeScene().name, "End");
+    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to the next scene of the build";
+    EXPECT_EQ(rt().activeScene().name, afterEndRoom);
     std::vector<std::string> loud = Errors();
     for (auto& w : Messages(LogLevel::Warning)) loud.push_back(w);
     EXPECT_TRUE(loud.empty()) << loud.size() << " errors or warnings, first: " << (loud.empty() ? "" : loud.front());
