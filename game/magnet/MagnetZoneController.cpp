@@ -36,7 +36,8 @@ void MagnetZoneController::Awake() {
 Player::PlayerMagnetController* MagnetZoneController::MagnetOf(engine::Collider& other) {
     engine::SceneObject& obj = other.sceneObject();
     if (!layerMask.Contains(obj.layer())) return nullptr;
-    auto* magnet = obj.GetComponentInChildren<Player::PlayerMagnetController>();
+    // A hero switched off inside (dead, waiting to respawn) still leaves: its magnet is inactive then.
+    auto* magnet = obj.GetComponentInChildren<Player::PlayerMagnetController>(true);
     if (!magnet && !_missingLogged) {
         _missingLogged = true;
         engine::Log::Warning("MagnetZoneController on " + sceneObject().Path() + ": " + obj.Path() +
