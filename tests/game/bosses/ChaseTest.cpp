@@ -45,7 +45,7 @@ TEST_F(ChaseTest, TargetSpeedBandsByDistance) {
 }
 
 TEST_F(ChaseTest, ThePursuerAcceleratesRidesAtTheCameraHeightAndStopsAtTheFinish) {
-    Load(", currentSpeed: 0.5, finishPoint: {ref: Finish}");
+    Load(", currentSpeed: 0.5");
     chase()->StartChase();
     EXPECT_TRUE(chaser()->activeSelf());
     EXPECT_TRUE(Logged("StartChase", engine::LogLevel::Info));
