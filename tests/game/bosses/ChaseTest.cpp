@@ -97,6 +97,18 @@ TEST_F(ChaseTest, TheHerosDeathCallsTheChaseOffAndARetryIsTheFirstTryAgain) {
     EXPECT_FALSE(chase()->isChaseing) << "a retry is called off the same way";
 }
 
+TEST_F(ChaseTest, ACallOffPendingForOneChaseSparesTheNext) {
+    Load();
+    chase()->StartChase();
+    KillHero();
+    Seconds(1);
+    chase()->StopChase();  // the scene calls it off early, then starts the next one
+    chase()->StartChase();
+    Seconds(2.5f);
+    EXPECT_TRUE(chase()->isChaseing) << "the first death's call-off does not end the second chase";
+    EXPECT_TRUE(chaser()->activeSelf());
+}
+
 TEST_F(ChaseTest, StartingTwiceStoppingEarlyAndMissingPartners) {
     Load();
     chaser()->transform.SetPosition(engine::Vec2{2, 2});
