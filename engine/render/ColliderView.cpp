@@ -39,9 +39,11 @@ void ColliderView::Attach() {
     if (!render) return;
     // The pass holds the runtime, not this system, so nothing points at it while the systems are torn down.
     Runtime* rt = &runtime();
-    render->AddDebugPass([rt](DrawContext& ctx) {
-        if (auto* physics = rt->GetSystem<PhysicsSystem>()) DrawColliders(ctx, *physics);
-    }, kDrawOrder);
+    render->AddDebugPass(
+        [rt](DrawContext& ctx) {
+            if (auto* physics = rt->GetSystem<PhysicsSystem>()) DrawColliders(ctx, *physics);
+        },
+        kDrawOrder);
     attached_ = true;
 }
 
