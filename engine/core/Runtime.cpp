@@ -509,6 +509,13 @@ void Runtime::StopAllRoutines(Behaviour* owner) {
     }
 }
 
+bool Runtime::IsRoutineRunning(RoutineId id) const {
+    if (!id) return false;
+    for (auto& s : routines_)
+        if (s->id == id.value) return !s->stopped && !s->routine.done();
+    return false;
+}
+
 int Runtime::runningRoutineCount() const {
     int n = 0;
     for (auto& s : routines_) if (!s->stopped && !s->routine.done()) ++n;

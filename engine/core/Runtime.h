@@ -134,6 +134,8 @@ public:
     void StopRoutine(Behaviour* owner, RoutineId id);
     void StopAllRoutines(Behaviour* owner);
     int runningRoutineCount() const;
+    /// True while the routine of that id (on any behaviour) has neither ended nor been stopped.
+    bool IsRoutineRunning(RoutineId id) const;
     std::unique_ptr<SceneObject> DetachRoot(SceneObject* root);
     void AttachRoot(std::unique_ptr<SceneObject> root);
     /// "Path:Type" of a component, for log lines.

@@ -42,6 +42,22 @@ bool ReadBool(const YAML::Node& n, LoadContext& ctx) {
     ctx.Fail(n, "expected true or false");
 }
 
+std::optional<bool> ReadOptionalBit(const YAML::Node& n, LoadContext& ctx) {
+    if (n.IsNull()) return std::nullopt;
+    if (n.IsScalar()) {
+        const std::string& s = n.Scalar();
+        if (s == "unset" || s == "Unset" || s == "null") return std::nullopt;
+        if (s == "Zero" || s == "zero" || s == "0" || s == "false" || s == "False") return false;
+        if (s == "One" || s == "one" || s == "1" || s == "true" || s == "True") return true;
+    }
+    ctx.Fail(n, "expected a bit: Zero, One or unset");
+}
+
+void WriteOptionalBit(JsonWriter& w, std::optional<bool> v) {
+    if (!v) w.Null();
+    else w.String(*v ? "One" : "Zero");
+}
+
 std::string ReadString(const YAML::Node& n, LoadContext& ctx) {
     if (n.IsNull()) return "";
     if (!n.IsScalar()) ctx.Fail(n, "expected a text");

@@ -187,3 +187,23 @@ TEST_F(Loader, StateDumpShowsEveryObjectAndField) {
                           "\"count\":3", "\"_secret\":7", "\"type\":\"FieldProbe\"", "\"tint\":\"#ffffffff\""})
         EXPECT_NE(dump.find(s), std::string::npos) << s;
 }
+
+TEST(OptionalBitCodec, ReadsUnsetZeroAndOneAndRefusesAnythingElse) {
+    LoadContext ctx("bits.yaml");
+    struct Case { const char* text; std::optional<bool> expected; };
+    for (const Case& c : {Case{"~", std::nullopt}, Case{"unset", std::nullopt}, Case{"Zero", false}, Case{"0", false},
+                          Case{"false", false}, Case{"One", true}, Case{"1", true}, Case{"true", true}}) {
+        std::optional<bool> v = c.expected ? std::optional<bool>(!*c.expected) : std::optional<bool>(true);  // not the expected
+        Codec<std::optional<bool>>::Read(YAML::Load(c.text), v, ctx);
+        EXPECT_EQ(v, c.expected) << c.text;
+    }
+    std::optional<bool> v;
+    EXPECT_THROW(Codec<std::optional<bool>>::Read(YAML::Load("2"), v, ctx), DataError);
+    EXPECT_THROW(Codec<std::optional<bool>>::Read(YAML::Load("[1]"), v, ctx), DataError);
+    for (const auto& [value, json] : {std::pair{std::optional<bool>{}, "null"}, std::pair{std::optional<bool>{false}, "\"Zero\""},
+                                      std::pair{std::optional<bool>{true}, "\"One\""}}) {
+        JsonWriter w;
+        Codec<std::optional<bool>>::Write(w, value);
+        EXPECT_EQ(w.str(), json);
+    }
+}
