@@ -5,13 +5,16 @@
 
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Time.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/DrawContext.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/core/CheckPoint.h"
 #include "game/core/GameMaster.h"
 #include "game/magnet/MagnetFieldController.h"
@@ -179,6 +182,49 @@ TEST_F(Level3, ARespawnAtACheckpointKeepsThePolarity) {
     ASSERT_TRUE(hero()->activeInHierarchy());
     EXPECT_NEAR(hero()->transform.position().x, 156, 0.3f);
     EXPECT_EQ(magnet()->magnetic, 0);
+}
+
+/// The same run with fingers on the on-screen controls: the stick for Move, the buttons for the rest.
+class Level3ByTouch : public Level3 {
+protected:
+    Level3ByTouch() { options.touch = true; }
+    std::string At(const char* control) {
+        SceneObject* o = Find(std::string("TouchControls/Layer/Controls/") + control);
+        EXPECT_NE(o, nullptr) << control;
+        if (!o) return "0 0";
+        ScreenRect r = o->GetComponent<UIRect>()->ScreenBox();
+        return std::to_string(static_cast<int>(r.x + r.w / 2)) + " " + std::to_string(static_cast<int>(r.y + r.h / 2));
+    }
+};
+
+TEST_F(Level3ByTouch, ThePlayThroughPlaysTheSameOnTheTouchControls) {
+    Frames(1);  // the touch layer lays itself out
+    const std::string stick = At("Stick");
+    auto space = stick.find(' ');
+    const std::string stickRight = std::to_string(std::stoi(stick.substr(0, space)) + 80) + stick.substr(space);
+    std::vector<std::string> touches;
+    for (const std::string& l : SectionOf("Level3")) {
+        std::istringstream in(l);
+        int frame;
+        std::string action, value;
+        in >> frame >> action >> value;
+        const std::string f = std::to_string(frame - 1);  // one frame is gone on the layout
+        if (action == "Move" && value == "1,0") {
+            touches.push_back(f + " touch 1 down " + stick);
+            touches.push_back(std::to_string(frame) + " touch 1 move " + stickRight);
+        } else if (action == "Move") {
+            touches.push_back(f + " touch 1 up " + stick);
+        } else {
+            const char* button = action == "Jump" ? "Jump" : action == "Attack_One" ? "One" : "Zero";
+            touches.push_back(f + " touch 2 " + (value == "1" ? "down " : "up ") + At(button));
+        }
+    }
+    const size_t loads = scenesLoaded().size();
+    Play(touches);
+    for (int i = 0; i < 2600 && scenesLoaded().size() == loads; ++i) Frames(1);
+    EXPECT_GT(scenesLoaded().size(), loads) << "the gate was not reached; the hero stopped at x "
+                                            << hero()->transform.position().x;
+    EXPECT_FALSE(Hurt());
 }
 
 }  // namespace
