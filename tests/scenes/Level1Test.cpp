@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/data/ProjectFiles.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
@@ -90,6 +91,11 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
     bool reachedCp1 = false, reachedCp2 = false;
     input().SetScript(std::move(script));
 
+    // The end room's gate loads the scene after it in the build.
+    engine::BuildSettings build = engine::ProjectFiles::LoadBuild(GATECRASH_SOURCE_ASSETS "/build.yaml", "build.yaml");
+    auto endRoom = std::find(build.scenes.begin(), build.scenes.end(), "Level1End");
+    ASSERT_TRUE(endRoom != build.scenes.end() && endRoom + 1 != build.scenes.end());
+    const std::string afterEndRoom = *(endRoom + 1);
     int endAt = -1, wrapAt = -1;
     while (Time::frameCount < last) {
         Frames(1);
@@ -106,12 +112,12 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
             EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
             for (auto& s : sounds()) EXPECT_NE(s.clip, "sfx/hurt") << "the run was hurt at frame " << s.frame;
         }
-        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == "End") wrapAt = Time::frameCount;
+        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == afterEndRoom) wrapAt = Time::frameCount;
     }
     ASSERT_GT(endAt, 0) << "Level1End did not load within the script's " << last << " frames";
     EXPECT_LT(endAt / 60.f, 60.f) << "the play-through of Level1 should stay under a minute of game time";
-    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to the end scene";
-    EXPECT_EQ(rt().activeScene().name, "End");
+    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to " << afterEndRoom;
+    EXPECT_EQ(rt().activeScene().name, afterEndRoom);
     std::vector<std::string> loud = Errors();
     for (auto& w : Messages(LogLevel::Warning)) loud.push_back(w);
     EXPECT_TRUE(loud.empty()) << loud.size() << " errors or warnings, first: " << (loud.empty() ? "" : loud.front());
