@@ -1,5 +1,6 @@
 #include "engine/data/Codec.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,10 @@ bool ParseFloat(const std::string& s, float& out) {
 float ReadFloat(const YAML::Node& n, LoadContext& ctx) {
     float v = 0;
     if (!n.IsScalar() || !ParseFloat(n.Scalar(), v)) ctx.Fail(n, "expected a number");
+    // No field of the game means a value this large (the world is a few thousand units across), and a
+    // non-finite one poisons physics, drawing and mixing alike.
+    if (!std::isfinite(v) || std::fabs(v) > kMaxDataNumber)
+        ctx.Fail(n, "expected a finite number between -1000000 and 1000000");
     return v;
 }
 

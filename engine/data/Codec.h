@@ -39,6 +39,8 @@ template <class T> struct IsAssetPtr<std::shared_ptr<T>> : std::bool_constant<st
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Item = T; };
 
+/// Largest magnitude a number in a data file may have; larger and non-finite values are refused.
+constexpr float kMaxDataNumber = 1e6f;
 float ReadFloat(const YAML::Node& n, LoadContext& ctx);
 int ReadInt(const YAML::Node& n, LoadContext& ctx);
 bool ReadBool(const YAML::Node& n, LoadContext& ctx);

@@ -43,7 +43,8 @@ void MagnetSetterController::OnTriggerEnter(engine::Collider& other) {
 void MagnetSetterController::OnTriggerExit(engine::Collider& other) {
     engine::SceneObject& obj = other.sceneObject();
     if (!layerMask.Contains(obj.layer()) || _insideColliders == 0) return;
-    if (!obj.GetComponentInChildren<Player::PlayerMagnetController>()) return;
+    // A hero switched off as it dies leaves as an inactive object; it still counts as leaving.
+    if (!obj.GetComponentInChildren<Player::PlayerMagnetController>(true)) return;
     if (--_insideColliders == 0) Show(false);
 }
 

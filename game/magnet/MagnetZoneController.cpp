@@ -38,7 +38,8 @@ void MagnetZoneController::Awake() {
 Player::PlayerMagnetController* MagnetZoneController::MagnetOf(engine::Collider& other) {
     engine::SceneObject& obj = other.sceneObject();
     if (!layerMask.Contains(obj.layer())) return nullptr;
-    auto* magnet = obj.GetComponentInChildren<Player::PlayerMagnetController>();
+    // Inactive ones too: a hero switched off as it dies leaves the zone as an inactive object.
+    auto* magnet = obj.GetComponentInChildren<Player::PlayerMagnetController>(true);
     if (!magnet && !_missingLogged) {
         _missingLogged = true;
         engine::Log::Warning("MagnetZoneController on " + sceneObject().Path() + ": " + obj.Path() +

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/data/Scenes.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/DrawContext.h"
@@ -105,7 +106,9 @@ TEST_F(Level3, ThePlayThroughReachesTheGateUnhurtThroughEveryHintAndCheckpoint) 
         if (fieldWhenLifted < 0 && hero()->transform.position().x > 138.5f) fieldWhenLifted = field->Current();
     }
     ASSERT_GT(leftAt, 0) << "the gate did not load the next scene";
-    EXPECT_EQ(scenesLoaded().back(), "End");
+    const auto& build = Scenes::Build();
+    EXPECT_EQ(scenesLoaded().back(), build.scenes.at(static_cast<size_t>(build.IndexOf("Level3") + 1)))
+        << "the gate leads on to the scene after Level3 in the build";
     EXPECT_LT(leftAt / 60.f, 60.f) << "the scripted run stays under a minute of game time";
     EXPECT_EQ(polarities, (std::vector<int>{2, 1, 0, 1})) << "the One pad, the Zero pad, the last One pad";
     EXPECT_EQ(fieldWhenLifted, 0) << "NOT over a block struck with 1 sets the Zero field";

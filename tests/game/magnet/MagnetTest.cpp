@@ -68,6 +68,18 @@ TEST_F(Magnetism, ZonePolarityScalesTheHeldJump) {
     }
 }
 
+TEST_F(Magnetism, AHeroSwitchedOffInsideAZoneLeavesItQuietlyAndComesBackToIt) {
+    LoadMagnetHero(Zone("Zone", -3, 6, true));
+    ASSERT_EQ(magnet->fieldMagnitude(), 1);
+    hero->SetActive(false);  // as a dead hero waits for its respawn
+    Frames(2);
+    EXPECT_TRUE(Messages(engine::LogLevel::Warning).empty()) << Messages(engine::LogLevel::Warning).front();
+    EXPECT_NE(magnet->fieldMagnitude(), 1) << "it left the zone";
+    hero->SetActive(true);
+    Frames(3);
+    EXPECT_EQ(magnet->fieldMagnitude(), 1);
+}
+
 TEST_F(Magnetism, APolarityChangeInsideAZoneTakesEffectAtTheNextStep) {
     LoadMagnetHero(Zone("Zone", -3, 6, false));
     magnet->SetMagnetic(0);
