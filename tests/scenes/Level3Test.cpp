@@ -11,6 +11,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/Scenes.h"
+#include "engine/data/TextAsset.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/DrawContext.h"
@@ -18,6 +19,8 @@
 #include "engine/ui/UIRect.h"
 #include "game/core/CheckPoint.h"
 #include "game/core/GameMaster.h"
+#include "game/dialog/DialogCounter.h"
+#include "game/dialog/DialogSystem.h"
 #include "game/magnet/MagnetFieldController.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
@@ -185,6 +188,30 @@ TEST_F(Level3, ARespawnAtACheckpointKeepsThePolarity) {
     ASSERT_TRUE(hero()->activeInHierarchy());
     EXPECT_NEAR(hero()->transform.position().x, 156, 0.3f);
     EXPECT_EQ(magnet()->magnetic, 0);
+}
+
+TEST_F(Level3, BothTerminalsTellTheirStoryAndFillTheCounter) {
+    auto* counter = Get<DialogCounter>("DialogCounter");
+    auto* box = Get<DialogSystem>("DialogBox/Panel");
+    ASSERT_TRUE(counter && box);
+    EXPECT_EQ(counter->totalDialogCount, 2);
+    struct Terminal { float x; const char* script; };
+    for (const Terminal& t : {Terminal{15, "level3_polarity"}, Terminal{71.8f, "level3_mines"}}) {
+        SCOPED_TRACE(t.script);
+        PlaceHero({t.x, 4.91f}, 2);
+        rt().GetSystem<InputSystem>()->InjectAction("Interact", 1);
+        Frames(2);
+        rt().GetSystem<InputSystem>()->InjectAction("Interact", 0);
+        ASSERT_TRUE(box->isRunning());
+        EXPECT_EQ(box->textFile->resourceName(), t.script);
+        rt().GetSystem<InputSystem>()->InjectAction("UIStart", 1);  // read through it with start held
+        for (int i = 0; i < 60 * 20 && box->isRunning(); ++i) Frames(1);
+        rt().GetSystem<InputSystem>()->InjectAction("UIStart", 0);
+        Frames(2);
+        EXPECT_FALSE(box->isRunning());
+    }
+    EXPECT_EQ(counter->dialogs, (std::vector<std::string>{"level3_polarity", "level3_mines"}));
+    EXPECT_TRUE(Messages(LogLevel::Warning).empty()) << Messages(LogLevel::Warning).front();
 }
 
 /// The same run with fingers on the on-screen controls: the stick for Move, the buttons for the rest.
