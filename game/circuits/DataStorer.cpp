@@ -1,5 +1,6 @@
 #include "game/circuits/DataStorer.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -62,7 +63,12 @@ Routine DataStorer::FillOwnState() {
     co_await WaitForSeconds(kFillSettle);
     if (!self) co_return;
     const float deadline = Time::time + kMaxAnimationWait;
-    co_await WaitUntil([self, deadline] { return !self || self->AnimationFinished() || Time::time >= deadline; });
+    // The predicate is built outside the co_await: g++ 12 destroys a temporary with a destructor in a
+    // co_await expression twice, which would release the captured reference twice.
+    std::function<bool()> finished = [self, deadline] {
+        return !self || self->AnimationFinished() || Time::time >= deadline;
+    };
+    co_await WaitUntil(std::move(finished));
     if (self && !self->AnimationFinished())
         Log::Warning(sceneObject().Path() + ": fill animation did not finish within " +
                      std::to_string(static_cast<int>(kMaxAnimationWait)) + " s; going on");
