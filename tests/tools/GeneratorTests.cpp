@@ -111,8 +111,8 @@ TEST_F(GeneratorTest, AFolderInPlaceOfASourceIsAnErrorAndKeepsTheOldOutput) {
 // Small sources that would take gigabytes or many minutes are refused at once.
 TEST_F(GeneratorTest, SourcesTooCostlyToBuildAreRefusedQuickly) {
     std::string sheet = "palette\n  C #00d5ed\nframe big\n";
-    for (int y = 0; y < 1024; ++y) sheet += "  " + std::string(1024, 'C') + "\n";
-    for (int i = 0; i < 20; ++i) sheet += "frame copy" + std::to_string(i) + " from big\n";
+    for (int y = 0; y < 256; ++y) sheet += "  " + std::string(256, 'C') + "\n";
+    for (int i = 0; i < 300; ++i) sheet += "frame copy" + std::to_string(i) + " from big\n";
     Write("art/huge.txt", sheet);
     Write("music/endless.yaml", "tempo: 30\nbars: 16\ninstruments:\n  n: {wave: sine, envelope: {release: 10}}\n"
                                 "voices:\n" + [] {
