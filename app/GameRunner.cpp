@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/FrameOutputs.h"
+#include "app/MainLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -33,18 +34,47 @@ struct SinkGuard {
     std::vector<int> ids;
     ~SinkGuard() { for (int id : ids) engine::Log::RemoveSink(id); }
 };
+
+struct Session {
+    explicit Session(const CommandLine& c) : cl(c) {}
+    CommandLine cl;
+    SinkGuard sinks;
+    std::unique_ptr<engine::Runtime> rt;
+    std::unique_ptr<FrameOutputs> outputs;  // after rt: it is closed before the runtime goes
+    Uint64 last = 0;
+};
+
+/// One frame of a windowed run; false when the run ends.
+bool WindowedFrame(Session& s) {
+    engine::Runtime& rt = *s.rt;
+    if (rt.quitRequested() || !engine::SdlEvents::Pump()) return false;
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>((now - s.last) / freq);
+    s.last = now;
+    rt.Frame(s.outputs->Paused() ? 0.f : dt);
+    s.outputs->AfterFrame(rt);
+    return !(s.cl.frames >= 0 && engine::Time::frameCount >= s.cl.frames);
+}
+
+void EndRun(bool windowed) {
+    engine::Haptics::Close();
+    if (windowed) SDL_Quit();
+}
 }  // namespace
 
 int Run(const CommandLine& cl) {
-    SinkGuard sinks;
-    sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false)));
+    // Everything a run keeps between frames, on the heap: a browser's frames arrive after Run has returned.
+    auto session = std::make_shared<Session>(cl);
+    Session& s = *session;
+    s.sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false)));
     if (!cl.logFile.empty()) {
         auto sink = engine::Log::FileSink(cl.logFile);
         if (!sink) {
             std::fprintf(stderr, "cannot write the log file %s\n", cl.logFile.c_str());
             return 2;
         }
-        sinks.ids.push_back(engine::Log::AddSink(std::move(sink)));
+        s.sinks.ids.push_back(engine::Log::AddSink(std::move(sink)));
     }
     engine::Random::Seed(cl.seed);
 
@@ -73,7 +103,8 @@ int Run(const CommandLine& cl) {
         opts.screenHeight = cl.windowHeight;
         opts.seed = cl.seed;
         opts.touch = cl.touch;
-        engine::Runtime rt(opts);
+        s.rt = std::make_unique<engine::Runtime>(opts);
+        engine::Runtime& rt = *s.rt;
 
         engine::Runtime::SceneInfo info;
         std::string error;
@@ -92,7 +123,8 @@ int Run(const CommandLine& cl) {
             }
         }
         if (status == 0) {
-            FrameOutputs outputs(cl);
+            s.outputs = std::make_unique<FrameOutputs>(s.cl);
+            FrameOutputs& outputs = *s.outputs;
             if (script) outputs.SetInputScript(rt, std::move(*script));
             if (!outputs.Open(error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
@@ -104,21 +136,19 @@ int Run(const CommandLine& cl) {
                     outputs.AfterFrame(rt);
                 }
             } else {
-                Uint64 last = SDL_GetPerformanceCounter();
-                const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-                while (!rt.quitRequested() && engine::SdlEvents::Pump()) {
-                    Uint64 now = SDL_GetPerformanceCounter();
-                    float dt = static_cast<float>((now - last) / freq);
-                    last = now;
-                    rt.Frame(outputs.Paused() ? 0.f : dt);
-                    outputs.AfterFrame(rt);
-                    if (cl.frames >= 0 && engine::Time::frameCount >= cl.frames) break;
-                }
+                s.last = SDL_GetPerformanceCounter();
+                auto frame = [session] { return WindowedFrame(*session); };
+                auto done = [session = std::move(session)]() mutable {
+                    session.reset();
+                    EndRun(true);
+                };
+                RunMainLoop(std::move(frame), std::move(done));
+                return 0;
             }
         }
     }
-    engine::Haptics::Close();
-    if (!cl.headless) SDL_Quit();
+    session.reset();
+    EndRun(!cl.headless);
     return status;
 }
 

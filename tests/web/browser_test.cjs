@@ -1,0 +1,180 @@
+// The web build in a real browser: Debian's chromium, headless, with touch at a 20:9 phone size. It loads
+// the page, checks the title is drawn in the game's colours, taps through the title into Level1, holds the
+// stick and jumps for a few seconds, and checks the hero moved, the audio started with the first touch, and
+// nothing was logged as an error. Prints the download size, the time to the first drawn frame and Level1's
+// frame time. Usage: node browser_test.cjs PAGE_DIR (playwright-core from build-web/npm on NODE_PATH).
+'use strict';
+const fs = require('fs');
+const http = require('http');
+const path = require('path');
+const { chromium } = require('playwright-core');
+
+const pageDir = path.resolve(process.argv[2] || 'build-web/game/page');
+const BROWSER = '/usr/bin/chromium';
+const PHONE = { width: 800, height: 360 };  // 20:9, landscape
+const shots = process.env.WEB_TEST_SHOTS || '';  // a folder to keep the screenshots in, when set
+const TYPES = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm',
+                '.data': 'application/octet-stream' };
+
+const checks = [];
+function check(name, ok, detail) {
+  checks.push({ name, ok: !!ok });
+  console.log(`${ok ? 'ok  ' : 'FAIL'} ${name}${detail ? ` (${detail})` : ''}`);
+}
+
+// Serves the page folder on a free loopback port; only files directly in it.
+function serve(dir) {
+  const server = http.createServer((req, res) => {
+    const name = decodeURIComponent(new URL(req.url, 'http://x').pathname).replace(/^\/+/, '') || 'index.html';
+    const file = path.join(dir, path.basename(name));
+    fs.readFile(file, (err, body) => {
+      if (err) { res.writeHead(404); res.end(); return; }
+      res.writeHead(200, { 'Content-Type': TYPES[path.extname(file)] || 'application/octet-stream' });
+      res.end(body);
+    });
+  });
+  return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
+}
+
+// Share of sampled pixels near one of `colours` (RGB), from a PNG screenshot decoded in the page.
+async function colourShare(page, png, colours) {
+  return page.evaluate(async ({ data, colours }) => {
+    const img = new Image();
+    img.src = 'data:image/png;base64,' + data;
+    await img.decode();
+    const c = document.createElement('canvas');
+    c.width = img.width; c.height = img.height;
+    const g = c.getContext('2d');
+    g.drawImage(img, 0, 0);
+    const px = g.getImageData(0, 0, c.width, c.height).data;
+    let hits = 0, lit = 0, n = 0;
+    for (let i = 0; i < px.length; i += 4 * 7) {
+      n++;
+      if (px[i] + px[i + 1] + px[i + 2] > 60) lit++;
+      if (colours.some(([r, gg, b]) => Math.abs(px[i] - r) + Math.abs(px[i + 1] - gg) + Math.abs(px[i + 2] - b) < 60)) hits++;
+    }
+    return { hits: hits / n, lit: lit / n };
+  }, { data: png.toString('base64'), colours });
+}
+
+async function shot(page, name) {
+  const png = await page.screenshot();
+  if (shots) fs.writeFileSync(path.join(shots, name + '.png'), png);
+  return png;
+}
+
+// The game's log (written to the page's memory file system by --log), one "FRAME LEVEL message" a line.
+const readLog = (page) => page.evaluate(() => {
+  try { return FS.readFile('/tmp/run.log', { encoding: 'utf8' }); } catch (e) { return ''; }
+});
+const heroTrace = (page) => page.evaluate(() => {
+  try { return FS.readFile('/tmp/hero.csv', { encoding: 'utf8' }); } catch (e) { return ''; }
+});
+
+async function waitForLog(page, pattern, seconds) {
+  const end = Date.now() + seconds * 1000;
+  while (Date.now() < end) {
+    if (pattern.test(await readLog(page))) return true;
+    await page.waitForTimeout(100);
+  }
+  return false;
+}
+
+async function tap(page, x, y) {
+  await page.touchscreen.tap(Math.round(x * PHONE.width), Math.round(y * PHONE.height));
+}
+
+// Holds one finger for `ms` with a second one tapping at the given moments: the touch layer's stick and jump.
+async function touchMoveAndJump(page, cdp, stick, jump, ms, jumpsAt) {
+  const pt = (p, id) => ({ x: p[0] * PHONE.width, y: p[1] * PHONE.height, id });
+  const send = (type, points) => cdp.send('Input.dispatchTouchEvent', { type, touchPoints: points });
+  const start = pt(stick, 0);
+  await send('touchStart', [start]);
+  const pushed = { ...start, x: start.x + PHONE.height * 0.12 };
+  await send('touchMove', [pushed]);
+  const t0 = Date.now();
+  for (const at of jumpsAt) {
+    await page.waitForTimeout(Math.max(0, at - (Date.now() - t0)));
+    await send('touchStart', [pushed, pt(jump, 1)]);
+    await page.waitForTimeout(250);
+    await send('touchEnd', [pushed]);
+  }
+  await page.waitForTimeout(Math.max(0, ms - (Date.now() - t0)));
+  await send('touchEnd', []);
+}
+
+(async () => {
+  const files = fs.readdirSync(pageDir).filter((f) => f.startsWith('index.'));
+  const bytes = files.reduce((n, f) => n + fs.statSync(path.join(pageDir, f)).size, 0);
+  console.log(`download: ${(bytes / 1048576).toFixed(2)} MiB (${files.join(', ')})`);
+
+  const server = await serve(pageDir);
+  const url = `http://127.0.0.1:${server.address().port}/index.html` +
+              '?arg=--log&arg=/tmp/run.log&arg=--trace&arg=Hero:/tmp/hero.csv';
+  const browser = await chromium.launch({
+    executablePath: BROWSER, headless: true,
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+  });
+  const errors = [];
+  try {
+    const context = await browser.newContext({ viewport: PHONE, hasTouch: true, isMobile: true, deviceScaleFactor: 1 });
+    const page = await context.newPage();
+    page.on('console', (m) => { if (m.type() === 'error') errors.push(m.text()); });
+    page.on('pageerror', (e) => errors.push(String(e)));
+    const cdp = await context.newCDPSession(page);
+
+    const t0 = Date.now();
+    await page.goto(url);
+    await page.waitForFunction(() => window.gatecrash && window.gatecrash.frames > 0, null, { timeout: 60000 });
+    const firstFrame = await page.evaluate(() => window.gatecrash.firstFrameAt);
+    check('the first frame is drawn', true, `${Math.round(firstFrame)} ms after navigation, ${Date.now() - t0} ms to the test`);
+
+    // The splash's house advertisement, then the title (at the latest ten seconds in).
+    check('the splash shows', await waitForLog(page, /Scene loaded: Splash\b/, 10));
+    const titleUp = await waitForLog(page, /Scene loaded: TitleScene\b/, 15);
+    check('the title scene loads after the splash', titleUp);
+    await page.waitForTimeout(1500);
+    const title = await colourShare(page, await shot(page, 'title'), [[0, 213, 237], [255, 31, 100]]);
+    check('the title is drawn in the game\'s colours', title.hits > 0.002 && title.lit > 0.02,
+          `${(title.hits * 100).toFixed(1)}% bit colours, ${(title.lit * 100).toFixed(1)}% lit`);
+    const audioBefore = await page.evaluate(() => window.gatecrash.audioState());
+
+    // Through the title by touch: the first tap dismisses the notice, the next ones press start.
+    let inLevel = false;
+    for (let i = 0; i < 8 && !inLevel; i++) {
+      await tap(page, 0.5, 0.62);
+      inLevel = await waitForLog(page, /Scene loaded: Level1\b/, 1.5);
+    }
+    check('tapping start loads Level1', inLevel);
+    const audioAfter = await page.evaluate(() => window.gatecrash.audioState());
+    check('audio starts with the first touch', audioAfter === 'running', `${audioBefore} -> ${audioAfter}`);
+
+    await page.waitForTimeout(1500);
+    await page.evaluate(() => { window.gatecrash.frameTimes = []; });
+    const before = (await heroTrace(page)).trim().split('\n').pop().split(',');
+    await shot(page, 'level1-start');
+    await touchMoveAndJump(page, cdp, [0.13, 0.78], [0.84, 0.8], 3000, [800, 1800]);
+    const after = (await heroTrace(page)).trim().split('\n').pop().split(',');
+    await shot(page, 'level1-moved');
+    const dx = Number(after[2]) - Number(before[2]);
+    check('the hero moves right on the touch stick', dx > 2, `x ${before[2]} -> ${after[2]}`);
+    const times = await page.evaluate(() => window.gatecrash.frameTimes.slice());
+    times.sort((a, b) => a - b);
+    const mean = times.reduce((a, b) => a + b, 0) / Math.max(1, times.length);
+    console.log(`Level1 frame time: mean ${mean.toFixed(2)} ms, median ${times[times.length >> 1]?.toFixed(2)} ms, ` +
+                `95th ${times[Math.floor(times.length * 0.95)]?.toFixed(2)} ms over ${times.length} frames`);
+
+    const log = await readLog(page);
+    const bad = log.split('\n').filter((l) => / (ERROR|WARNING) /.test(l));
+    check('the game logged no warning or error', bad.length === 0, bad.slice(0, 3).join(' | '));
+  } catch (e) {
+    check('the test ran to its end', false, String(e && e.message || e));
+  } finally {
+    await browser.close();
+    server.close();
+  }
+  check('the console shows no error', errors.length === 0, errors.slice(0, 3).join(' | '));
+  const failed = checks.filter((c) => !c.ok).length;
+  console.log(`${checks.length - failed} passed, ${failed} failed`);
+  process.exit(failed ? 1 : 0);
+})();
