@@ -33,6 +33,10 @@ add_compile_options(-fwasm-exceptions -mtail-call)
 add_link_options(-fwasm-exceptions -mtail-call)
 include_directories(BEFORE SYSTEM ${CMAKE_SOURCE_DIR}/engine/platform/web/include)
 
+# Debian's emscripten reads its JavaScript helpers (acorn) from Debian's node folder, which a node from
+# elsewhere does not search.
+set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+
 find_program(GATECRASH_PYTHON NAMES python3 PATHS /usr/bin NO_DEFAULT_PATH REQUIRED)
 
 # Makes `target` the page: the shell, the packed assets, the fonts cut to the game's texts.

@@ -36,9 +36,10 @@ function serve(dir) {
   return new Promise((resolve) => server.listen(0, '127.0.0.1', () => resolve(server)));
 }
 
-// Share of sampled pixels near one of `colours` (RGB), from a PNG screenshot decoded in the page.
-async function colourShare(page, png, colours) {
-  return page.evaluate(async ({ data, colours }) => {
+// Shares of sampled pixels of bit Zero's cyan, bit One's magenta-red (by hue, as both are drawn shaded), and
+// of pixels brighter than the navy background, from a PNG screenshot decoded in the page.
+async function colourShare(page, png) {
+  return page.evaluate(async (data) => {
     const img = new Image();
     img.src = 'data:image/png;base64,' + data;
     await img.decode();
@@ -47,14 +48,16 @@ async function colourShare(page, png, colours) {
     const g = c.getContext('2d');
     g.drawImage(img, 0, 0);
     const px = g.getImageData(0, 0, c.width, c.height).data;
-    let hits = 0, lit = 0, n = 0;
+    let zero = 0, one = 0, lit = 0, n = 0;
     for (let i = 0; i < px.length; i += 4 * 7) {
+      const r = px[i], gg = px[i + 1], b = px[i + 2];
       n++;
-      if (px[i] + px[i + 1] + px[i + 2] > 60) lit++;
-      if (colours.some(([r, gg, b]) => Math.abs(px[i] - r) + Math.abs(px[i + 1] - gg) + Math.abs(px[i + 2] - b) < 60)) hits++;
+      if (r + gg + b > 90) lit++;
+      if (b > 120 && gg > 100 && r < 0.5 * gg) zero++;
+      if (r > 120 && gg < 0.4 * r && b < 0.75 * r) one++;
     }
-    return { hits: hits / n, lit: lit / n };
-  }, { data: png.toString('base64'), colours });
+    return { zero: zero / n, one: one / n, lit: lit / n };
+  }, png.toString('base64'));
 }
 
 async function shot(page, name) {
@@ -67,8 +70,12 @@ async function shot(page, name) {
 const readLog = (page) => page.evaluate(() => {
   try { return FS.readFile('/tmp/run.log', { encoding: 'utf8' }); } catch (e) { return ''; }
 });
+// The hero's traced world positions, [frame, x, y] a row (the row being written may be cut short).
 const heroTrace = (page) => page.evaluate(() => {
-  try { return FS.readFile('/tmp/hero.csv', { encoding: 'utf8' }); } catch (e) { return ''; }
+  let text = '';
+  try { text = FS.readFile('/tmp/hero.csv', { encoding: 'utf8' }); } catch (e) { return []; }
+  return text.split('\n').map((l) => l.split(',')).filter((r) => r.length >= 4 && r[3] !== '' && !isNaN(r[0]))
+    .map((r) => [Number(r[0]), Number(r[2]), Number(r[3])]);
 });
 
 async function waitForLog(page, pattern, seconds) {
@@ -97,7 +104,7 @@ async function touchMoveAndJump(page, cdp, stick, jump, ms, jumpsAt) {
     await page.waitForTimeout(Math.max(0, at - (Date.now() - t0)));
     await send('touchStart', [pushed, pt(jump, 1)]);
     await page.waitForTimeout(250);
-    await send('touchEnd', [pushed]);
+    await send('touchMove', [pushed]);  // the jump finger lifts; the stick finger stays
   }
   await page.waitForTimeout(Math.max(0, ms - (Date.now() - t0)));
   await send('touchEnd', []);
@@ -113,7 +120,8 @@ async function touchMoveAndJump(page, cdp, stick, jump, ms, jumpsAt) {
               '?arg=--log&arg=/tmp/run.log&arg=--trace&arg=Hero:/tmp/hero.csv';
   const browser = await chromium.launch({
     executablePath: BROWSER, headless: true,
-    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio'],
+    args: ['--no-sandbox', '--use-angle=swiftshader', '--enable-unsafe-swiftshader', '--mute-audio',
+           '--autoplay-policy=user-gesture-required'],
   });
   const errors = [];
   try {
@@ -133,31 +141,38 @@ async function touchMoveAndJump(page, cdp, stick, jump, ms, jumpsAt) {
     check('the splash shows', await waitForLog(page, /Scene loaded: Splash\b/, 10));
     const titleUp = await waitForLog(page, /Scene loaded: TitleScene\b/, 15);
     check('the title scene loads after the splash', titleUp);
-    await page.waitForTimeout(1500);
-    const title = await colourShare(page, await shot(page, 'title'), [[0, 213, 237], [255, 31, 100]]);
-    check('the title is drawn in the game\'s colours', title.hits > 0.002 && title.lit > 0.02,
-          `${(title.hits * 100).toFixed(1)}% bit colours, ${(title.lit * 100).toFixed(1)}% lit`);
+    await page.waitForTimeout(1000);
     const audioBefore = await page.evaluate(() => window.gatecrash.audioState());
+    // The first tap dismisses the title's notice; then the title itself shows.
+    await tap(page, 0.5, 0.6);
+    await page.waitForTimeout(1000);
+    const title = await colourShare(page, await shot(page, 'title'));
+    check('the title is drawn in the game\'s colours', title.zero > 0.01 && title.one > 0.002 && title.lit > 0.05,
+          `${(title.zero * 100).toFixed(1)}% bit Zero cyan, ${(title.one * 100).toFixed(1)}% bit One magenta, ` +
+          `${(title.lit * 100).toFixed(1)}% lit`);
 
-    // Through the title by touch: the first tap dismisses the notice, the next ones press start.
+    // START sits in the middle, a little below the centre line.
     let inLevel = false;
-    for (let i = 0; i < 8 && !inLevel; i++) {
-      await tap(page, 0.5, 0.62);
-      inLevel = await waitForLog(page, /Scene loaded: Level1\b/, 1.5);
+    for (let i = 0; i < 5 && !inLevel; i++) {
+      await tap(page, 0.5, 0.535);
+      inLevel = await waitForLog(page, /Scene loaded: Level1\b/, 2);
     }
     check('tapping start loads Level1', inLevel);
     const audioAfter = await page.evaluate(() => window.gatecrash.audioState());
-    check('audio starts with the first touch', audioAfter === 'running', `${audioBefore} -> ${audioAfter}`);
+    check('audio runs after the first touch', audioAfter === 'running', `${audioBefore} before it, then ${audioAfter}`);
 
     await page.waitForTimeout(1500);
     await page.evaluate(() => { window.gatecrash.frameTimes = []; });
-    const before = (await heroTrace(page)).trim().split('\n').pop().split(',');
+    const start = (await heroTrace(page)).pop() || [0, NaN, NaN];
     await shot(page, 'level1-start');
-    await touchMoveAndJump(page, cdp, [0.13, 0.78], [0.84, 0.8], 3000, [800, 1800]);
-    const after = (await heroTrace(page)).trim().split('\n').pop().split(',');
+    // The stick at the lower left, the jump button at the lower right (as the touch layer lays them out).
+    await touchMoveAndJump(page, cdp, [0.115, 0.75], [0.92, 0.82], 3000, [800, 1800]);
+    const moved = (await heroTrace(page)).filter((r) => r[0] > start[0]);
+    const after = moved.length ? moved[moved.length - 1][1] : NaN;
+    const highest = Math.max(...moved.map((r) => r[2]));
     await shot(page, 'level1-moved');
-    const dx = Number(after[2]) - Number(before[2]);
-    check('the hero moves right on the touch stick', dx > 2, `x ${before[2]} -> ${after[2]}`);
+    check('the hero moves right on the touch stick', after - start[1] > 2, `x ${start[1]} -> ${after}`);
+    check('the hero jumps on the jump button', highest - start[2] > 1, `y ${start[2]}, highest ${highest}`);
     const times = await page.evaluate(() => window.gatecrash.frameTimes.slice());
     times.sort((a, b) => a - b);
     const mean = times.reduce((a, b) => a + b, 0) / Math.max(1, times.length);
