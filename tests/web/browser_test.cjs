@@ -179,6 +179,17 @@ async function touchMoveAndJump(page, cdp, stick, jump, ms, jumpsAt) {
     console.log(`Level1 frame time: mean ${mean.toFixed(2)} ms, median ${times[times.length >> 1]?.toFixed(2)} ms, ` +
                 `95th ${times[Math.floor(times.length * 0.95)]?.toFixed(2)} ms over ${times.length} frames`);
 
+    // Turned to portrait, the canvas follows the page and the game draws at the new size.
+    await page.setViewportSize({ width: PHONE.height, height: PHONE.width });
+    await page.waitForTimeout(700);
+    const canvas = await page.evaluate(() => {
+      const c = document.getElementById('canvas');
+      return { w: c.width, h: c.height, cssW: c.clientWidth, cssH: c.clientHeight };
+    });
+    const portrait = await colourShare(page, await shot(page, 'level1-portrait'));
+    check('the canvas follows a turn to portrait', canvas.w === PHONE.height && canvas.h === PHONE.width &&
+          canvas.cssW === PHONE.height && portrait.lit > 0.05, `${canvas.w}x${canvas.h}, ${(portrait.lit * 100).toFixed(1)}% lit`);
+
     const log = await readLog(page);
     const bad = log.split('\n').filter((l) => / (ERROR|WARNING) /.test(l));
     check('the game logged no warning or error', bad.length === 0, bad.slice(0, 3).join(' | '));
