@@ -190,7 +190,19 @@ async function touchMoveAndJump(page, cdp, stick, jump, ms, jumpsAt) {
     check('the canvas follows a turn to portrait', canvas.w === PHONE.height && canvas.h === PHONE.width &&
           canvas.cssW === PHONE.height && portrait.lit > 0.05, `${canvas.w}x${canvas.h}, ${(portrait.lit * 100).toFixed(1)}% lit`);
 
+    // /save outlives the page: written and committed now, it is there again after a reload.
+    await page.evaluate(() => new Promise((done) => {
+      FS.writeFile('/save/probe.txt', 'kept');
+      FS.syncfs(false, done);
+    }));
     const log = await readLog(page);
+    await page.reload();
+    await page.waitForFunction(() => window.gatecrash && window.gatecrash.frames > 0, null, { timeout: 60000 });
+    const kept = await page.evaluate(() => {
+      try { return FS.readFile('/save/probe.txt', { encoding: 'utf8' }); } catch (e) { return 'missing'; }
+    });
+    check('the save folder is kept across a reload', kept === 'kept', kept);
+
     const bad = log.split('\n').filter((l) => / (ERROR|WARNING) /.test(l));
     check('the game logged no warning or error', bad.length === 0, bad.slice(0, 3).join(' | '));
   } catch (e) {
