@@ -30,17 +30,27 @@ bool AllDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// A build index from the command line; digits past any index the build can have are refused, not thrown.
+bool ResolveIndex(const std::string& digits, engine::Runtime::SceneInfo& info, std::string& error) {
+    if (digits.size() > 6) {
+        error = "--scene " + digits + ": no scene at that build index";
+        return false;
+    }
+    return engine::Scenes::Resolve(std::stoi(digits), info, error);
+}
+
 struct SinkGuard {
     std::vector<int> ids;
     ~SinkGuard() { for (int id : ids) engine::Log::RemoveSink(id); }
 };
 
+// Everything a run keeps between frames, on the heap: a browser's frames arrive after Run has returned.
 struct Session {
-    explicit Session(const CommandLine& c) : cl(c) {}
+    explicit Session(const CommandLine& c) : cl(c), outputs(cl) {}
     CommandLine cl;
     SinkGuard sinks;
-    std::unique_ptr<engine::Runtime> rt;
-    std::unique_ptr<FrameOutputs> outputs;  // after rt: it is closed before the runtime goes
+    FrameOutputs outputs;
+    std::unique_ptr<engine::Runtime> rt;  // last, so it goes before the outputs are finished
     Uint64 last = 0;
 };
 
@@ -52,29 +62,38 @@ bool WindowedFrame(Session& s) {
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>((now - s.last) / freq);
     s.last = now;
-    rt.Frame(s.outputs->Paused() ? 0.f : dt);
-    s.outputs->AfterFrame(rt);
+    rt.Frame(s.outputs.Paused() ? 0.f : dt);
+    s.outputs.AfterFrame(rt);
     return !(s.cl.frames >= 0 && engine::Time::frameCount >= s.cl.frames);
 }
 
-void EndRun(bool windowed) {
+/// Ends a run that got as far as the runtime: the runtime goes, then the outputs are closed. Returns the
+/// exit status.
+int Finish(Session& s, int status) {
+    s.rt.reset();
+    // Outputs that were asked for and not written turn a clean run into a failed one.
+    const bool logAsked = !s.cl.logFile.empty();
+    for (const std::string& failure : s.outputs.Finish()) {
+        if (logAsked && failure.rfind("cannot write the log file", 0) == 0) std::fprintf(stderr, "%s\n", failure.c_str());
+        if (status == 0) status = 1;
+    }
     engine::Haptics::Close();
-    if (windowed) SDL_Quit();
+    if (!s.cl.headless) SDL_Quit();
+    return status;
 }
 }  // namespace
 
 int Run(const CommandLine& cl) {
-    // Everything a run keeps between frames, on the heap: a browser's frames arrive after Run has returned.
     auto session = std::make_shared<Session>(cl);
     Session& s = *session;
     s.sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false)));
-    if (!cl.logFile.empty()) {
-        auto sink = engine::Log::FileSink(cl.logFile);
-        if (!sink) {
-            std::fprintf(stderr, "cannot write the log file %s\n", cl.logFile.c_str());
+    FrameOutputs& outputs = s.outputs;
+    {
+        std::string error;
+        if (!outputs.OpenLog(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        s.sinks.ids.push_back(engine::Log::AddSink(std::move(sink)));
     }
     engine::Random::Seed(cl.seed);
 
@@ -109,7 +128,7 @@ int Run(const CommandLine& cl) {
         engine::Runtime::SceneInfo info;
         std::string error;
         bool ok = cl.scene.empty() ? engine::Scenes::Resolve(0, info, error)
-                  : AllDigits(cl.scene) ? engine::Scenes::Resolve(std::stoi(cl.scene), info, error)
+                  : AllDigits(cl.scene) ? ResolveIndex(cl.scene, info, error)
                                         : engine::Scenes::Resolve(cl.scene, info, error);
         if (!ok) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -123,8 +142,6 @@ int Run(const CommandLine& cl) {
             }
         }
         if (status == 0) {
-            s.outputs = std::make_unique<FrameOutputs>(s.cl);
-            FrameOutputs& outputs = *s.outputs;
             if (script) outputs.SetInputScript(rt, std::move(*script));
             if (!outputs.Open(error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
@@ -137,19 +154,20 @@ int Run(const CommandLine& cl) {
                 }
             } else {
                 s.last = SDL_GetPerformanceCounter();
+                // The desktop returns from RunMainLoop with the run over; the browser returns at once and
+                // its last frame finishes the run (nobody reads a page's exit status).
+                auto result = std::make_shared<int>(0);
                 auto frame = [session] { return WindowedFrame(*session); };
-                auto done = [session = std::move(session)]() mutable {
+                auto done = [session = std::move(session), result]() mutable {
+                    *result = Finish(*session, 0);
                     session.reset();
-                    EndRun(true);
                 };
                 RunMainLoop(std::move(frame), std::move(done));
-                return 0;
+                return *result;
             }
         }
     }
-    session.reset();
-    EndRun(!cl.headless);
-    return status;
+    return Finish(s, status);
 }
 
 }  // namespace app

@@ -7,6 +7,7 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Project.h"
 #include "engine/core/Recorder.h"
 #include "engine/core/Time.h"
 
@@ -46,6 +47,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(options) {
     previous_ = g_current;
     g_current = this;
     Time::Reset();
+    Time::fixedDeltaTime = ProjectSettings::Current().fixedDeltaTime;  // project.yaml's step, not the default
     g_time = g_fixedTime = g_unscaledTime = 0;
     for (auto& f : Factories()) {
         auto sys = f(*this);
@@ -509,6 +511,13 @@ void Runtime::StopAllRoutines(Behaviour* owner) {
     }
 }
 
+bool Runtime::IsRoutineRunning(RoutineId id) const {
+    if (!id) return false;
+    for (auto& s : routines_)
+        if (s->id == id.value) return !s->stopped && !s->routine.done();
+    return false;
+}
+
 int Runtime::runningRoutineCount() const {
     int n = 0;
     for (auto& s : routines_) if (!s->stopped && !s->routine.done()) ++n;
@@ -531,7 +540,9 @@ void Runtime::ApplyPendingSceneChange() {
     try {
         fresh = build();
     } catch (const std::exception& e) {
-        Log::Error(std::string("Scene '") + info.name + "' was not loaded: " + e.what());
+        const std::string reason = e.what();
+        Log::Error("Scene '" + info.name + "' was not loaded: " + reason);
+        sceneLoadFailed.Invoke(info, reason);
         return;
     }
     for (auto& s : systems_) Guard::Run("system OnSceneUnloading", [&] { s->OnSceneUnloading(); });

@@ -42,6 +42,7 @@ public:
 
 private:
     void OnSceneLoaded(const engine::Runtime::SceneInfo& scene);
+    void OnSceneLoadFailed(const engine::Runtime::SceneInfo& scene, const std::string& reason);
     void SetFade(float amount);
 
     engine::Ref<Player::PlayerHealth> playerHealth;
