@@ -91,6 +91,14 @@ async function tap(page, x, y) {
   await page.touchscreen.tap(Math.round(x * PHONE.width), Math.round(y * PHONE.height));
 }
 
+// A finger down for a tenth of a second, as a thumb presses a button.
+async function press(cdp, page, x, y) {
+  const point = { x: x * PHONE.width, y: y * PHONE.height, id: 0 };
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [point] });
+  await page.waitForTimeout(100);
+  await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
 // Holds one finger for `ms` with a second one tapping at the given moments: the touch layer's stick and jump.
 async function touchMoveAndJump(page, cdp, stick, jump, ms, jumpsAt) {
   const pt = (p, id) => ({ x: p[0] * PHONE.width, y: p[1] * PHONE.height, id });
@@ -151,13 +159,18 @@ async function touchMoveAndJump(page, cdp, stick, jump, ms, jumpsAt) {
           `${(title.zero * 100).toFixed(1)}% bit Zero cyan, ${(title.one * 100).toFixed(1)}% bit One magenta, ` +
           `${(title.lit * 100).toFixed(1)}% lit`);
 
-    // START sits in the middle, a little below the centre line.
-    let inLevel = false;
-    for (let i = 0; i < 5 && !inLevel; i++) {
-      await tap(page, 0.5, 0.535);
-      inLevel = await waitForLog(page, /Scene loaded: Level1\b/, 2);
+    // START sits in the middle, a little below the centre line; the title then takes a few seconds to
+    // move on. Dialogs on the way (the Intro's tutorial) are read on with a tap on their box, as a
+    // player would, a little over half a second apart.
+    await press(cdp, page, 0.5, 0.535);
+    let inLevel = await waitForLog(page, /Scene loaded: (Intro|Level1)\b/, 12) &&
+                  /Scene loaded: Level1\b/.test(await readLog(page));
+    const readUntil = Date.now() + 60000;
+    while (!inLevel && Date.now() < readUntil) {
+      await press(cdp, page, 0.5, 0.83);
+      inLevel = await waitForLog(page, /Scene loaded: Level1\b/, 0.45);
     }
-    check('tapping start loads Level1', inLevel);
+    check('tapping start, then reading the dialogs on, loads Level1', inLevel);
     const audioAfter = await page.evaluate(() => window.gatecrash.audioState());
     check('audio runs after the first touch', audioAfter === 'running', `${audioBefore} before it, then ${audioAfter}`);
 
