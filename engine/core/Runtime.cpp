@@ -8,6 +8,7 @@
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/core/Random.h"
 #include "engine/core/Recorder.h"
 #include "engine/core/Time.h"
 
@@ -536,6 +537,9 @@ void Runtime::ApplyPendingSceneChange() {
     SceneBuilder build = std::move(pendingBuild_);
     pendingBuild_ = nullptr;
     SceneInfo info = pendingInfo_;
+    // Each scene rolls from the run's seed afresh, so it plays the same whether the build led to it or it
+    // was loaded alone, whatever the scenes before it rolled.
+    Random::Seed(options_.seed);
     std::vector<std::unique_ptr<SceneObject>> fresh;
     try {
         fresh = build();

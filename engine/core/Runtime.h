@@ -53,7 +53,7 @@ struct RuntimeOptions {
     bool headless = true;
     int screenWidth = 1280;
     int screenHeight = 720;
-    unsigned seed = 0;
+    unsigned seed = 0;  ///< every scene load restarts the random stream from it
     bool touch = false;
 };
 

@@ -143,10 +143,7 @@ void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int 
         obj.SetLayer(layer);
     }
     if (auto n = entry["active"]) obj.SetActive(detail::ReadBool(n, ctx));
-    if (auto n = entry["components"]) {
-        if (!n.IsSequence()) ctx.Fail(n, "'components' must be a list");
-        for (auto item : n) ReadComponent(obj, item, ctx);
-    }
+    if (auto n = entry["components"]) SceneLoader::AddComponents(obj, n, ctx);
     if (auto n = entry["children"]) {
         if (!n.IsSequence()) ctx.Fail(n, "'children' must be a list");
         for (auto child : n) {
@@ -213,6 +210,11 @@ bool SceneLoader::RegisterSection(const std::string& key, SectionHandler handler
 
 YAML::Node SceneLoader::ParseFile(const std::string& path, const std::string& displayName) {
     return ParseYamlFile(path, displayName);
+}
+
+void SceneLoader::AddComponents(SceneObject& obj, const YAML::Node& list, LoadContext& ctx) {
+    if (!list.IsSequence()) ctx.Fail(list, "'components' must be a list");
+    for (auto item : list) ReadComponent(obj, item, ctx);
 }
 
 std::unique_ptr<SceneObject> SceneLoader::BuildObject(const YAML::Node& entry, LoadContext& ctx) {

@@ -12,6 +12,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/TextAsset.h"
+#include "engine/data/Scenes.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
@@ -94,6 +95,9 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
     bool reachedCp1 = false, reachedCp2 = false;
     input().SetScript(std::move(script));
 
+    // Whatever the build puts after the end room is where its gate leads.
+    const auto& build = engine::Scenes::Build();
+    const std::string afterEnd = build.scenes.at(static_cast<size_t>(build.IndexOf("Level1End") + 1));
     int endAt = -1, wrapAt = -1;
     while (Time::frameCount < last) {
         Frames(1);
@@ -110,12 +114,12 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
             EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
             for (auto& s : sounds()) EXPECT_NE(s.clip, "sfx/hurt") << "the run was hurt at frame " << s.frame;
         }
-        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == "Level2") wrapAt = Time::frameCount;
+        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == afterEnd) wrapAt = Time::frameCount;
     }
     ASSERT_GT(endAt, 0) << "Level1End did not load within the script's " << last << " frames";
     EXPECT_LT(endAt / 60.f, 60.f) << "the play-through of Level1 should stay under a minute of game time";
-    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to Level2";
-    EXPECT_EQ(rt().activeScene().name, "Level2");
+    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to " << afterEnd;
+    EXPECT_EQ(rt().activeScene().name, afterEnd);
     std::vector<std::string> loud = Errors();
     for (auto& w : Messages(LogLevel::Warning)) loud.push_back(w);
     EXPECT_TRUE(loud.empty()) << loud.size() << " errors or warnings, first: " << (loud.empty() ? "" : loud.front());

@@ -19,6 +19,7 @@ void EngineFixture::SetUp() {
     engine::Assets::ClearCache();
     engine::ProjectFiles::LoadDefaults();
     options.headless = true;
+    options.seed = 1;  // scene loads restart the stream from it
     runtime_ = std::make_unique<engine::Runtime>(options);
 }
 
