@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/FrameOutputs.h"
+#include "app/MainLoop.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -42,12 +43,51 @@ struct SinkGuard {
     std::vector<int> ids;
     ~SinkGuard() { for (int id : ids) engine::Log::RemoveSink(id); }
 };
+
+// Everything a run keeps between frames, on the heap: a browser's frames arrive after Run has returned.
+struct Session {
+    explicit Session(const CommandLine& c) : cl(c), outputs(cl) {}
+    CommandLine cl;
+    SinkGuard sinks;
+    FrameOutputs outputs;
+    std::unique_ptr<engine::Runtime> rt;  // last, so it goes before the outputs are finished
+    Uint64 last = 0;
+};
+
+/// One frame of a windowed run; false when the run ends.
+bool WindowedFrame(Session& s) {
+    engine::Runtime& rt = *s.rt;
+    if (rt.quitRequested() || !engine::SdlEvents::Pump()) return false;
+    static const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
+    Uint64 now = SDL_GetPerformanceCounter();
+    float dt = static_cast<float>((now - s.last) / freq);
+    s.last = now;
+    rt.Frame(s.outputs.Paused() ? 0.f : dt);
+    s.outputs.AfterFrame(rt);
+    return !(s.cl.frames >= 0 && engine::Time::frameCount >= s.cl.frames);
+}
+
+/// Ends a run that got as far as the runtime: the runtime goes, then the outputs are closed. Returns the
+/// exit status.
+int Finish(Session& s, int status) {
+    s.rt.reset();
+    // Outputs that were asked for and not written turn a clean run into a failed one.
+    const bool logAsked = !s.cl.logFile.empty();
+    for (const std::string& failure : s.outputs.Finish()) {
+        if (logAsked && failure.rfind("cannot write the log file", 0) == 0) std::fprintf(stderr, "%s\n", failure.c_str());
+        if (status == 0) status = 1;
+    }
+    engine::Haptics::Close();
+    if (!s.cl.headless) SDL_Quit();
+    return status;
+}
 }  // namespace
 
 int Run(const CommandLine& cl) {
-    SinkGuard sinks;
-    sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false)));
-    FrameOutputs outputs(cl);
+    auto session = std::make_shared<Session>(cl);
+    Session& s = *session;
+    s.sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false)));
+    FrameOutputs& outputs = s.outputs;
     {
         std::string error;
         if (!outputs.OpenLog(error)) {
@@ -82,7 +122,8 @@ int Run(const CommandLine& cl) {
         opts.screenHeight = cl.windowHeight;
         opts.seed = cl.seed;
         opts.touch = cl.touch;
-        engine::Runtime rt(opts);
+        s.rt = std::make_unique<engine::Runtime>(opts);
+        engine::Runtime& rt = *s.rt;
 
         engine::Runtime::SceneInfo info;
         std::string error;
@@ -112,28 +153,21 @@ int Run(const CommandLine& cl) {
                     outputs.AfterFrame(rt);
                 }
             } else {
-                Uint64 last = SDL_GetPerformanceCounter();
-                const double freq = static_cast<double>(SDL_GetPerformanceFrequency());
-                while (!rt.quitRequested() && engine::SdlEvents::Pump()) {
-                    Uint64 now = SDL_GetPerformanceCounter();
-                    float dt = static_cast<float>((now - last) / freq);
-                    last = now;
-                    rt.Frame(outputs.Paused() ? 0.f : dt);
-                    outputs.AfterFrame(rt);
-                    if (cl.frames >= 0 && engine::Time::frameCount >= cl.frames) break;
-                }
+                s.last = SDL_GetPerformanceCounter();
+                // The desktop returns from RunMainLoop with the run over; the browser returns at once and
+                // its last frame finishes the run (nobody reads a page's exit status).
+                auto result = std::make_shared<int>(0);
+                auto frame = [session] { return WindowedFrame(*session); };
+                auto done = [session = std::move(session), result]() mutable {
+                    *result = Finish(*session, 0);
+                    session.reset();
+                };
+                RunMainLoop(std::move(frame), std::move(done));
+                return *result;
             }
         }
     }
-    // Outputs that were asked for and not written turn a clean run into a failed one.
-    const bool logAsked = !cl.logFile.empty();
-    for (const std::string& failure : outputs.Finish()) {
-        if (logAsked && failure.rfind("cannot write the log file", 0) == 0) std::fprintf(stderr, "%s\n", failure.c_str());
-        if (status == 0) status = 1;
-    }
-    engine::Haptics::Close();
-    if (!cl.headless) SDL_Quit();
-    return status;
+    return Finish(s, status);
 }
 
 }  // namespace app

@@ -2,7 +2,6 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <fontconfig/fontconfig.h>
 
 #include <algorithm>
 #include <map>
@@ -10,33 +9,12 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/platform/FontFiles.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMinSize = 4, kMaxSize = 256;
-
-std::string FindFont(const char* family, const char* mustContain) {
-    if (!FcInit()) return "";
-    std::string path;
-    FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(family));
-    FcConfigSubstitute(nullptr, pat, FcMatchPattern);
-    FcDefaultSubstitute(pat);
-    FcResult result;
-    if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
-        FcChar8* file = nullptr;
-        FcChar8* fam = nullptr;
-        if (FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch &&
-            FcPatternGetString(match, FC_FAMILY, 0, &fam) == FcResultMatch) {
-            // fontconfig always answers with something; only take the family asked for.
-            std::string got = reinterpret_cast<const char*>(fam);
-            if (got.find(mustContain) != std::string::npos) path = reinterpret_cast<const char*>(file);
-        }
-        FcPatternDestroy(match);
-    }
-    FcPatternDestroy(pat);
-    return path;
-}
 
 // Fonts open for the life of the process, one pair per pixel size.
 struct Fonts {
@@ -49,8 +27,8 @@ struct Fonts {
             Log::Error(std::string("Text is unavailable: ") + TTF_GetError());
             return;
         }
-        primaryPath = FindFont("WenQuanYi Micro Hei", "WenQuanYi");
-        fallbackPath = FindFont("DejaVu Sans", "DejaVu");
+        primaryPath = FindFontFile(FontRole::Primary);
+        fallbackPath = FindFontFile(FontRole::Fallback);
         if (primaryPath.empty() && fallbackPath.empty()) Log::Error("Text is unavailable: no font with Chinese or Latin glyphs was found");
         else if (primaryPath.empty()) Log::Warning("No font with Chinese glyphs was found; text uses DejaVu Sans only");
         ready = !primaryPath.empty() || !fallbackPath.empty();

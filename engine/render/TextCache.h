@@ -1,7 +1,7 @@
 #pragma once
 // TextCache: text rasterised with SDL_ttf into textures, kept per (string, pixel size, alignment) and tinted
 // at draw time, so a label costs one texture until it changes. Chinese glyphs come from WenQuanYi Micro Hei,
-// anything it lacks from DejaVu Sans (both found through fontconfig). Entries unused for a few seconds of
+// anything it lacks from DejaVu Sans (both found through FindFontFile). Entries unused for a few seconds of
 // frames are dropped.
 #include <cstdint>
 #include <string>

@@ -43,7 +43,14 @@ void AdSystem::Post(std::function<void()> call) {
 }
 
 void AdSystem::RunInBackground(std::function<std::function<void()>()> work) {
-    background_.push_back(std::async(std::launch::async, std::move(work)));
+#ifdef __EMSCRIPTEN__
+    // A page without worker threads runs the work where it is waited for, at the start of the next frame:
+    // the outcome lands in the same frame as on the desktop.
+    constexpr auto kPolicy = std::launch::deferred;
+#else
+    constexpr auto kPolicy = std::launch::async;
+#endif
+    background_.push_back(std::async(kPolicy, std::move(work)));
 }
 
 void AdSystem::BeginFrame() {
