@@ -20,6 +20,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/SdlEvents.h"
+#include "game/core/SettingsStore.h"
 
 namespace app {
 namespace {
@@ -64,6 +65,9 @@ int Run(const CommandLine& cl) {
             return 2;
         }
     }
+
+    // Headless runs are tests and tools: they leave the player's own settings alone.
+    SettingsStore::Open(!cl.settingsFile.empty() ? cl.settingsFile : cl.headless ? std::string() : SettingsStore::DefaultPath());
 
     int status = 0;
     {

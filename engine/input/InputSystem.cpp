@@ -19,6 +19,7 @@ namespace {
 [[maybe_unused]] const bool registered = RegisterSystem([](Runtime& rt) { return std::make_unique<InputSystem>(rt); });
 
 constexpr const char* kScriptPrefix = "<Script>/";
+constexpr Sint16 kStickInUse = 16000;  // half the axis: a resting stick's drift does not count
 
 InputActions LoadActions() {
     try {
@@ -135,6 +136,7 @@ bool InputSystem::HandleSdl(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return false;
+            if (e.type == SDL_KEYDOWN) NoteDevice(InputDevice::Keyboard);
             return keyboard_.SetKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
         case SDL_WINDOWEVENT:
             if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST || !keyboard_.anyKeyHeld()) return false;
@@ -152,9 +154,22 @@ bool InputSystem::HandleSdl(const SDL_Event& e) {
             touches_.push_back(t);
             return false;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+            NoteDevice(InputDevice::Gamepad);
+            return gamepad_->Handle(e);
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::abs(static_cast<int>(e.caxis.value)) > kStickInUse) NoteDevice(InputDevice::Gamepad);
+            return gamepad_->Handle(e);
         default:
             return gamepad_->Handle(e);
     }
+}
+
+void InputSystem::NoteDevice(InputDevice d) {
+    if (d == lastDevice_) return;
+    lastDevice_ = d;
+    ++deviceSwitches_;
+    deviceChanged.Invoke(d);
 }
 
 // ---------------------------------------------------------------- scripts and injection
@@ -190,7 +205,10 @@ void InputSystem::SetScript(InputScript script) {
 void InputSystem::Apply(const InputEvent& e, int target) {
     switch (e.kind) {
         case InputEvent::Kind::Action: controls_.Set(target, e.value); break;
-        case InputEvent::Kind::Key: keyboard_.SetKey(target, e.phase == InputEvent::Phase::Down); break;
+        case InputEvent::Kind::Key:
+            if (e.phase == InputEvent::Phase::Down) NoteDevice(InputDevice::Keyboard);
+            keyboard_.SetKey(target, e.phase == InputEvent::Phase::Down);
+            break;
         case InputEvent::Kind::Quit:
             Log::Info("Input script: quit at frame " + std::to_string(frame_));
             runtime().RequestQuit();

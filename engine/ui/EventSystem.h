@@ -14,8 +14,8 @@
 // the hero's input is on (so a title screen's button takes the confirm keys); a held Move repeats after
 // repeatDelay every repeatInterval seconds of real time.
 //
-// Touch mode: whether the touch controls should show. On with --touch or a touch screen, and from the
-// first finger touch on; off while a game controller is being used.
+// Touch mode: whether the touch controls should show. On with --touch or a touch screen; after that the
+// last device used decides: a key or a game controller turns it off, a finger touch on again.
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -99,7 +99,7 @@ private:
     std::vector<Selectable*> selectables_;
     std::vector<MouseEvent> mouse_;
     bool mouseDown_ = false;
-    bool gamepadUsed_ = false;
+    int deviceSwitchesSeen_ = 0;
     bool touchMode_ = false;
     int listener_ = 0;
     // Navigation

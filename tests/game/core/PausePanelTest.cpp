@@ -59,6 +59,7 @@ objects:
 
 constexpr const char* kPanel = "PausePanel/Panel";
 constexpr const char* kContinue = "TouchControls/Layer/Continue";
+constexpr const char* kPause = "TouchControls/Layer/Controls/Pause";
 constexpr const char* kScrollbar = "PausePanel/Panel/Window/Scrollbar";
 
 class PausePanelTest : public EngineFixture {
@@ -160,7 +161,16 @@ TEST_F(PausePanelTest, TheContinueButtonAndTheResumeButtonBothResume) {
     for (Case c : {Case{"continue", true}, Case{"resume", false}}) {
         SCOPED_TRACE(c.name);
         Boot();
-        Tap("Escape");
+        if (c.touch) {
+            // A touch player pauses with the layer's own pause button.
+            engine::Vec2 pause = Centre(kPause);
+            es().PointerDown(0, pause);
+            Frames(1);
+            es().PointerUp(0, pause);
+            Frames(1);
+        } else {
+            Tap("Escape");
+        }
         ASSERT_TRUE(panelShown());
         if (c.touch) {
             engine::Vec2 at = Centre(kContinue);
