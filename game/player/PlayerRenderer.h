@@ -85,6 +85,7 @@ private:
     bool _lastGrounded = false;
     bool _hideNextLandSound = false;
     bool _isHitBoxActive = false;
+    int _feltAttack = 0;     // the controller's attackCount last answered with a haptic
     int _activeHitBox = -1;  // index in hitBoxes of the box on in the previous frame, -1 for none
     bool _subscribed = false;
 

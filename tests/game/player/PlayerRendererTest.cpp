@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/player/PlayerRenderer.h"
 
 using Player::AttackType;
@@ -338,13 +339,27 @@ TEST_F(PlayerLook, FirstLandingAfterAppearingIsSilentAndLaterOnesStepOnce) {
     EXPECT_EQ(Steps(), 3);
 }
 
-TEST_F(PlayerLook, EveryBladeComingOnGivesAMediumHapticAndEveryChargeALightOne) {
+TEST_F(PlayerLook, EveryAttackGivesOneMediumHapticAndEveryChargeALightOne) {
     LoadLookingHero();
-    // The standing combo: each hit swaps the blade, and each swap is felt.
+    // The standing combo: each hit is its own attack, and each is felt once.
     for (int hit = 1; hit <= 3; ++hit) {
         Tap(hit == 2 ? "Attack_One" : "Attack_Zero");
         Frames(1);
         EXPECT_EQ(Haptic("medium"), hit) << "hit " << hit;
+        if (hit == 1) {
+            // The blade's box flickering off and on within the blow is not a second blow.
+            engine::SceneObject* blade = nullptr;
+            for (auto& box : look->hitBoxes)
+                if (box && box->isActiveAndEnabled()) blade = &box->sceneObject();
+            ASSERT_NE(blade, nullptr);
+            blade->SetActive(false);
+            Frames(1);
+            blade->SetActive(true);
+            Frames(1);
+            EXPECT_EQ(Haptic("medium"), 1);
+            Frames(6);
+            continue;
+        }
         Frames(8);
     }
     Frames(40);
