@@ -1,6 +1,7 @@
 #include "game/core/CheckPoint.h"
 
 #include "engine/physics/Collider.h"
+#include "game/audio/RandomAudioPlayer.h"
 #include "game/core/GameMaster.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
@@ -13,6 +14,7 @@ void CheckPoint::Reflect(TypeBuilder<CheckPoint>& t) {
     t.Field("isActive", &CheckPoint::isActive);
     t.Field("screenObject", &CheckPoint::screenObject);
     t.Field("dialogHint", &CheckPoint::dialogHint);
+    t.Field("activateSound", &CheckPoint::activateSound);
     t.Private("player", &CheckPoint::player);
 }
 
@@ -26,6 +28,7 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
         }
         isActive = true;
         if (screenObject) screenObject->SetActive(true);
+        if (RandomAudioPlayer* sound = activateSound.get()) sound->PlayRandomSound();
     }
     ShowHint(true);
     player = obj.GetComponentInParent<Player::PlayerController>(true);
