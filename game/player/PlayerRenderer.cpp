@@ -35,6 +35,7 @@ void PlayerRenderer::Reflect(engine::TypeBuilder<PlayerRenderer>& t) {
     t.Private("_lastGrounded", &R::_lastGrounded);
     t.Private("_hideNextLandSound", &R::_hideNextLandSound);
     t.Field("footstepAudioPlayer", &R::footstepAudioPlayer);
+    t.Field("landAudioPlayer", &R::landAudioPlayer);
     t.Field("chargeAudioPlayer", &R::chargeAudioPlayer);
     t.Field("teleportAudioPlayer", &R::teleportAudioPlayer);
     t.Field("hitBoxes", &R::hitBoxes);
@@ -176,7 +177,8 @@ void PlayerRenderer::UpdateSounds() {
 
     const bool grounded = _controller->IsGrounded();
     if (grounded && !_lastGrounded) {
-        if (!_hideNextLandSound && footstepAudioPlayer) footstepAudioPlayer->PlayRandomSound();
+        RandomAudioPlayer* land = landAudioPlayer ? landAudioPlayer.get() : footstepAudioPlayer.get();
+        if (!_hideNextLandSound && land) land->PlayRandomSound();
         _hideNextLandSound = false;
     }
     _lastGrounded = grounded;

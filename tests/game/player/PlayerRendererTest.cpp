@@ -75,6 +75,11 @@ layers: [{name: Base, states: [{name: Idle}]}]
         for (auto& s : sounds()) n += s.clip.starts_with("sfx/footstep_");
         return n;
     }
+    int Landings() const {
+        int n = 0;
+        for (auto& s : sounds()) n += s.clip == "sfx/land";
+        return n;
+    }
     int Haptic(std::string_view strength) const {
         int n = 0;
         for (auto& h : haptics()) n += h == strength;
@@ -301,17 +306,17 @@ TEST_F(PlayerLook, FootstepOnEachMarkedRunFrameNotOnEveryFrameItShows) {
     for (size_t i = 1; i < stepFrames.size(); ++i) EXPECT_NEAR(stepFrames[i] - stepFrames[i - 1], 18, 1);
 }
 
-TEST_F(PlayerLook, FirstLandingAfterAppearingIsSilentAndLaterOnesStepOnce) {
+TEST_F(PlayerLook, FirstLandingAfterAppearingIsSilentAndLaterOnesSoundOnce) {
     LoadLookingHero({0, 4}, 1);
     ASSERT_TRUE(FramesUntilGrounded());
     Frames(5);
-    EXPECT_EQ(Steps(), 0) << "appearing in the air";
+    EXPECT_EQ(Landings(), 0) << "appearing in the air";
 
     JumpAndLand();
     Frames(1);
-    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(Landings(), 1);
     Frames(30);
-    EXPECT_EQ(Steps(), 1) << "one step per landing, not per grounded frame";
+    EXPECT_EQ(Landings(), 1) << "one sound per landing, not per grounded frame";
 
     // Re-enabled while standing (a respawn onto the ground): the body's contacts come back a step later,
     // so that is the silent landing and the next real one is heard.
@@ -319,10 +324,10 @@ TEST_F(PlayerLook, FirstLandingAfterAppearingIsSilentAndLaterOnesStepOnce) {
     Frames(2);
     hero->SetActive(true);
     Frames(5);
-    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(Landings(), 1);
     JumpAndLand();
     Frames(1);
-    EXPECT_EQ(Steps(), 2);
+    EXPECT_EQ(Landings(), 2);
 
     // Re-enabled in the air: the landing that follows is silent.
     Press("Jump");
@@ -333,10 +338,11 @@ TEST_F(PlayerLook, FirstLandingAfterAppearingIsSilentAndLaterOnesStepOnce) {
     Release("Jump");
     ASSERT_TRUE(FramesUntilGrounded());
     Frames(2);
-    EXPECT_EQ(Steps(), 2);
+    EXPECT_EQ(Landings(), 2);
     JumpAndLand();
     Frames(1);
-    EXPECT_EQ(Steps(), 3);
+    EXPECT_EQ(Landings(), 3);
+    EXPECT_EQ(Steps(), 0) << "a landing has its own sound, not a footstep";
 }
 
 TEST_F(PlayerLook, EveryAttackGivesOneMediumHapticAndEveryChargeALightOne) {
