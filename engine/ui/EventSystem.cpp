@@ -163,6 +163,7 @@ void EventSystem::SetSelected(SceneObject* obj) {
         if (Selectable* s = old->GetComponent<Selectable>()) s->OnDeselect();
     if (obj)
         if (Selectable* s = obj->GetComponent<Selectable>()) s->OnSelect();
+    if (old && obj) selectionMoved.Invoke();
 }
 
 void EventSystem::AddSelectable(Selectable* s) {
@@ -173,7 +174,7 @@ void EventSystem::RemoveSelectable(Selectable* s) { std::erase(selectables_, s);
 
 void EventSystem::Navigate() {
     InputSystem* in = runtime().GetSystem<InputSystem>();
-    if (!in) return;
+    if (!in || navigationHeld) return;
     if (moveAction_ == -2) {
         moveAction_ = in->ActionId("Move");
         confirmAction_ = in->ActionId("UIConfirm");

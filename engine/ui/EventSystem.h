@@ -52,6 +52,8 @@ public:
     void ClearSelection() { SetSelected(nullptr); }
     float repeatDelay = 0.5f;     ///< seconds a Move is held before it repeats
     float repeatInterval = 0.1f;  ///< seconds between repeats
+    /// While set, Move and confirm leave the selection alone (a control waiting for a key to rebind).
+    bool navigationHeld = false;
 
     // ---- pointers (positions in screen pixels, y down); not from physics callbacks ----
     void PointerDown(int pointerId, Vec2 position);
@@ -69,6 +71,8 @@ public:
     void SetTouchMode(bool on);
     /// Raised with the new mode when it changes (before a first finger's press is routed).
     Event<bool> touchModeChanged;
+    /// Raised after the selection moved from one object to another (not when it is cleared or set at first).
+    Event<> selectionMoved;
 
     // ---- Selectables register while enabled ----
     void AddSelectable(Selectable* s);
