@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/FrameOutputs.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -20,6 +21,7 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/SdlEvents.h"
+#include "game/core/SettingsApplier.h"
 #include "game/core/SettingsStore.h"
 
 namespace app {
@@ -78,6 +80,7 @@ int Run(const CommandLine& cl) {
         opts.seed = cl.seed;
         opts.touch = cl.touch;
         engine::Runtime rt(opts);
+        SettingsApplier settings;
 
         engine::Runtime::SceneInfo info;
         std::string error;
@@ -114,7 +117,9 @@ int Run(const CommandLine& cl) {
                     Uint64 now = SDL_GetPerformanceCounter();
                     float dt = static_cast<float>((now - last) / freq);
                     last = now;
-                    rt.Frame(outputs.Paused() ? 0.f : dt);
+                    bool away = outputs.Paused();
+                    if (auto* audio = engine::AudioSystem::current()) audio->SetPaused(away);
+                    rt.Frame(away ? 0.f : dt);
                     outputs.AfterFrame(rt);
                     if (cl.frames >= 0 && engine::Time::frameCount >= cl.frames) break;
                 }

@@ -71,6 +71,42 @@ InputSystem::InputSystem(Runtime&) : data_(LoadActions()), gamepad_(std::make_un
     listener_ = SdlEvents::Listen([this](const SDL_Event& e) { pendingSdl_.push_back(e); });
 }
 
+bool InputSystem::SetBinding(std::string_view action, std::string_view devicePrefix, const std::string& path) {
+    int id = ActionId(action);
+    std::string error;
+    if (id < 0 || types_[id] != ActionType::Button) {
+        Log::Warning("Input: no button action '" + std::string(action) + "' to rebind");
+        return false;
+    }
+    bool vectorControl = path.starts_with("<Gamepad>/") && Gamepad::IsVectorControl(path.substr(10));
+    if (!path.starts_with(devicePrefix) || !InputActions::IsValidPath(path, error) || vectorControl) {
+        Log::Warning("Input: cannot bind " + std::string(action) + " to '" + path + "'" + (error.empty() ? "" : ": " + error));
+        return false;
+    }
+    for (size_t m = 0; m < maps_.size(); ++m) {
+        int i = maps_[m].byName[id];
+        if (i < 0) continue;
+        // data_ and maps_ list the same actions in the same order.
+        auto& dataAction = data_.maps[m].actions[i];
+        auto& bindings = maps_[m].actions[i].bindings;
+        size_t b = 0;
+        while (b < dataAction.bindings.size() &&
+               (dataAction.bindings[b].isComposite() || !dataAction.bindings[b].path.starts_with(devicePrefix)))
+            ++b;
+        Binding nb;
+        nb.single = Resolve(path);
+        if (b < dataAction.bindings.size()) {
+            dataAction.bindings[b].path = path;
+            bindings[b] = nb;
+        } else {
+            dataAction.bindings.push_back(InputBindingData{path, {}});
+            bindings.push_back(nb);
+        }
+    }
+    Evaluate();
+    return true;
+}
+
 InputSystem::~InputSystem() { SdlEvents::Remove(listener_); }
 
 InputSystem* InputSystem::current() {

@@ -94,6 +94,11 @@ public:
     /// False (logged) when there is no such map.
     bool SwitchCurrentActionMap(std::string_view map);
     const InputActions& actions() const { return data_; }
+    /// Rebinds a button action: in every map with an action of that name, the first single binding whose
+    /// path starts with `devicePrefix` ("<Keyboard>/", "<Gamepad>/") becomes `path`, or `path` is added when
+    /// there is none. actions() shows the change. False (logged) for an unknown action, a vector action or
+    /// a malformed path; nothing changes then. Not from inside an input handler's delivery.
+    bool SetBinding(std::string_view action, std::string_view devicePrefix, const std::string& path);
 
     Keyboard& keyboard() { return keyboard_; }
     const Keyboard& keyboard() const { return keyboard_; }

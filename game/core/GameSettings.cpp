@@ -29,3 +29,19 @@ float GameSettings::DecibelsToVolume(float decibels) {
     if (decibels >= 0) return 1;
     return std::pow(10.f, decibels / 40.f);
 }
+
+float* GameSettings::FloatByName(std::string_view name) {
+    if (name == "musicVolume") return &musicVolume;
+    if (name == "effectsVolume") return &effectsVolume;
+    if (name == "ambienceVolume") return &ambienceVolume;
+    if (name == "touchSize") return &touchSize;
+    if (name == "touchOpacity") return &touchOpacity;
+    return nullptr;
+}
+
+bool* GameSettings::FlagByName(std::string_view name) {
+    if (name == "fullscreen") return &fullscreen;
+    if (name == "screenShake") return &screenShake;
+    if (name == "screenFlash") return &screenFlash;
+    return nullptr;
+}

@@ -5,6 +5,7 @@
 // VolumeToDecibels turns them into the mixer's attenuation on a curve that sounds even.
 #include <map>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Event.h"
 
@@ -33,5 +34,9 @@ struct GameSettings {
     /// Slider position 0..1 to decibels: 0 is silence (-80), 1 is 0 dB, and equal steps sound like equal
     /// steps (amplitude grows with the square of the position: -12 dB at 0.5 instead of a linear mapping's -40).
     static float VolumeToDecibels(float position);
+    /// A slider's or a switch's setting by its name in the file ("musicVolume", "fullscreen"); null when
+    /// there is no such setting of that kind.
+    float* FloatByName(std::string_view name);
+    bool* FlagByName(std::string_view name);
     static float DecibelsToVolume(float decibels);
 };
