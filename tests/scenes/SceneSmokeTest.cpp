@@ -60,12 +60,13 @@ TEST_P(SceneSmoke, LoadsAndRunsFiveSecondsWithoutWarnings) {
 INSTANTIATE_TEST_SUITE_P(Build, SceneSmoke, ::testing::ValuesIn(AllScenes()),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
 
-TEST(BuildOrder, LevelOneIsFollowedByItsEndRoomAndThePlaygroundIsATestScene) {
+TEST(BuildOrder, TheSplashComesFirstLevelOneIsFollowedByItsEndRoomAndThePlaygroundIsATestScene) {
     engine::BuildSettings b = engine::ProjectFiles::LoadBuild(GATECRASH_SOURCE_ASSETS "/build.yaml", "build.yaml");
     int level = b.IndexOf("Level1");
     ASSERT_GE(level, 0);
     EXPECT_EQ(b.IndexOf("Level1End"), level + 1);  // the finish point loads the next index
-    EXPECT_EQ(b.IndexOf("TitleScene"), 0);
+    EXPECT_EQ(b.IndexOf("Splash"), 0);  // the end scene returns to index 0
+    EXPECT_EQ(b.IndexOf("TitleScene"), 1);
     EXPECT_EQ(b.IndexOf("End"), static_cast<int>(b.scenes.size()) - 1);
     EXPECT_EQ(b.IndexOf("Playground"), -1);
     EXPECT_NE(std::find(b.testScenes.begin(), b.testScenes.end(), "Playground"), b.testScenes.end());
