@@ -43,8 +43,7 @@ void BindingButton::OnEnable() {
 
 void BindingButton::OnDisable() {
     GameSettings::changed.Unsubscribe(this, &BindingButton::Refresh);
-    if (_listening) HoldNavigation(false);
-    _listening = false;
+    if (_listening) StopListening();
 }
 
 void BindingButton::Refresh() {
@@ -64,6 +63,7 @@ void BindingButton::Listen() {
     if (_listening) return;
     _listening = true;
     _listenFrame = engine::Time::frameCount;
+    ++listeners_;
     HoldNavigation(true);
     if (engine::Text* t = label.get()) t->text = device == engine::InputDevice::Gamepad ? "press a button" : "press a key";
     Say(device == engine::InputDevice::Gamepad ? "Press the new button; Esc keeps the old one"
@@ -102,8 +102,7 @@ void BindingButton::Update() {
         return;
     }
     if (input->keyboard().WasPressedThisFrame(_escapeKey)) {
-        _listening = false;
-        HoldNavigation(false);
+        StopListening();
         Say("");
         Refresh();
         return;
@@ -114,9 +113,18 @@ void BindingButton::Update() {
     if (!path.empty()) Choose(path);
 }
 
-void BindingButton::Choose(const std::string& path) {
+bool BindingButton::AnyBusy() { return listeners_ > 0 || stoppedFrame_ == engine::Time::frameCount; }
+
+void BindingButton::StopListening() {
+    if (!_listening) return;
     _listening = false;
-    HoldNavigation(false);
+    --listeners_;
+    stoppedFrame_ = engine::Time::frameCount;
+    HoldNavigation(listeners_ > 0);
+}
+
+void BindingButton::Choose(const std::string& path) {
+    StopListening();
     engine::InputSystem* input = engine::InputSystem::current();
     if (!input) return;
     std::string refusal = ControlBindings::Rebind(*input, GameSettings::Current(), action, device, path);

@@ -23,6 +23,9 @@ public:
     /// Starts waiting for the new control (the button's click).
     void Listen();
     bool listening() const { return _listening; }
+    /// True while any row listens, and in the frame one stopped: the keys of that frame (Escape too)
+    /// were its own.
+    static bool AnyBusy();
     /// Takes `path` ("<Keyboard>/P") as if it had been pressed: the same checks, message and saving.
     void Choose(const std::string& path);
 
@@ -32,6 +35,9 @@ public:
 
 private:
     void Refresh();
+    void StopListening();
+    static inline int listeners_ = 0;
+    static inline int stoppedFrame_ = -1;
     void Say(const std::string& text);
     std::string PressedPath();
 
