@@ -6,6 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/input/InputActions.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/GameSettings.h"
 
 using engine::InputDevice;
@@ -173,5 +174,8 @@ std::string ControlBindings::Fill(const engine::InputSystem& input, std::string_
 
 InputDevice ControlBindings::PromptDevice(const engine::InputSystem& input) {
     InputDevice d = input.lastDevice();
-    return d == InputDevice::None ? InputDevice::Keyboard : d;
+    if (d != InputDevice::None) return d;
+    // Nothing pressed yet: a touch screen shows its buttons from the start, so name those.
+    engine::EventSystem* events = engine::EventSystem::Current();
+    return events && events->touchMode() ? InputDevice::Touch : InputDevice::Keyboard;
 }

@@ -37,6 +37,7 @@ struct ControlBindings {
     static std::string Describe(const engine::InputSystem& input, std::string_view action, engine::InputDevice device);
     /// Replaces every {Action} in `text` with Describe for that device; unknown names stay as written.
     static std::string Fill(const engine::InputSystem& input, std::string_view text, engine::InputDevice device);
-    /// The device prompts speak of now: the last one used, the keyboard before any.
+    /// The device prompts speak of now: the last one used; before any, touch when the touch layer shows,
+    /// else the keyboard.
     static engine::InputDevice PromptDevice(const engine::InputSystem& input);
 };

@@ -7,6 +7,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/input/InputSystem.h"
+#include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/ControlBindings.h"
 #include "game/core/GameSettings.h"
@@ -136,6 +137,10 @@ TEST_F(ControlBindingsTest, PromptsNameTheControlsOfTheDeviceInUse) {
     for (const Case& c : cases) EXPECT_EQ(ControlBindings::Fill(input(), hint, c.device), c.text);
     EXPECT_EQ(ControlBindings::Describe(input(), "Move", InputDevice::Keyboard), "A and D or Left and Right");
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Keyboard) << "before any device is used";
+    engine::EventSystem::Current()->SetTouchMode(true);
+    EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Touch) << "a touch screen shows its buttons from the start";
+    input().InjectKey("A", true);
+    EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Keyboard) << "the last device used decides";
 }
 
 TEST_F(ControlBindingsTest, TheApplierSetsTheMixerOnTheEvenCurveAndTheShakeSwitch) {
