@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
@@ -57,11 +58,29 @@ void TouchLayout::SetLayout(float newSize, float newOpacity) {
     Apply();
 }
 
+float TouchLayout::FittedSize() const {
+    // The controls under the left thumb and those under the right must not meet on a narrow screen: a
+    // big layout on 4:3 grows only as far as leaves kMinMiddle between them.
+    float left = 0, right = 0;
+    for (const Placed& p : placed_) {
+        engine::UIRect* r = p.rect.get();
+        if (!r || r->anchorMin.x != r->anchorMax.x || r->anchorMin.x == 0.5f || r->anchorMin.y != 0) continue;
+        if (r->anchorMin.x < 0.5f) left = std::max(left, p.position.x + p.sizeDelta.x * 0.5f);
+        else right = std::max(right, -p.position.x + p.sizeDelta.x * 0.5f);
+    }
+    int w = engine::Screen::width(), h = engine::Screen::height();
+    if (left + right <= 0 || w <= 0 || h <= 0) return size;
+    float width = engine::Canvas::kReferenceHeight * static_cast<float>(w) / static_cast<float>(h);
+    return std::clamp((width - kMinMiddle) / (left + right), kMinSize, size);
+}
+
 void TouchLayout::Apply() {
+    _fittedFor = engine::Screen::width() * 100000 + engine::Screen::height();
+    const float fitted = FittedSize();
     for (const Placed& p : placed_) {
         if (engine::UIRect* r = p.rect.get()) {
-            r->anchoredPosition = p.position * size;
-            r->sizeDelta = p.sizeDelta * size;
+            r->anchoredPosition = p.position * fitted;
+            r->sizeDelta = p.sizeDelta * fitted;
         }
     }
     if (engine::CanvasGroup* g = fade.get()) g->alpha = opacity;
@@ -74,9 +93,14 @@ float TouchLayout::SideReach() const {
         engine::UIRect* r = p.rect.get();
         if (!r || r->anchorMin.x != r->anchorMax.x || r->anchorMin.x == 0.5f) continue;  // only side-hung ones
         float fromEdge = r->anchorMin.x < 0.5f ? p.position.x : -p.position.x;
-        reach = std::max(reach, (fromEdge + p.sizeDelta.x * 0.5f) * size);
+        reach = std::max(reach, (fromEdge + p.sizeDelta.x * 0.5f) * FittedSize());
     }
     return reach;
+}
+
+void TouchLayout::LateUpdate() {
+    // A window resized or turned: fit the layout to the new width.
+    if (_fittedFor != engine::Screen::width() * 100000 + engine::Screen::height()) Apply();
 }
 
 void TouchLayout::OnTouchMode(bool on) {

@@ -268,7 +268,7 @@ protected:
     }
 };
 
-TEST_P(TouchFramingTest, NoControlCoversTheHeroAtTheLevelStartOrAnotherControl) {
+TEST_P(TouchFramingTest, NoControlCoversTheHeroTheGroundAheadOrAnotherControlAtAnySize) {
     LoadScene("Level1");
     Frames(90);
     engine::Camera* cam = engine::Camera::main();
@@ -278,19 +278,31 @@ TEST_P(TouchFramingTest, NoControlCoversTheHeroAtTheLevelStartOrAnotherControl) 
     engine::Vec3 p = hero->transform.position();
     engine::Vec2 a = cam->WorldToScreen({p.x - 0.6f, p.y - 1.f, 0}), b = cam->WorldToScreen({p.x + 0.6f, p.y + 1.2f, 0});
     engine::ScreenRect heroRect{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    const float feet = heroRect.y + heroRect.h;
     auto overlap = [](const engine::ScreenRect& r, const engine::ScreenRect& q) {
         return r.x < q.x + q.w && q.x < r.x + r.w && r.y < q.y + q.h && q.y < r.y + r.h;
     };
-    std::vector<std::pair<std::string, engine::ScreenRect>> shown;
-    for (const char* name : {"Stick", "Jump", "Zero", "One", "Interact", "Pause"}) {
-        engine::ScreenRect r = Get<engine::UIRect>(Control(name))->ScreenBox();
-        EXPECT_GE(r.x, 0) << name;
-        EXPECT_GE(r.y, 0) << name;
-        EXPECT_LE(r.x + r.w, GetParam().first) << name;
-        EXPECT_LE(r.y + r.h, GetParam().second) << name;
-        if (std::string(name) != "Interact") EXPECT_FALSE(overlap(r, heroRect)) << name << " covers the hero";
-        for (auto& [other, q] : shown) EXPECT_FALSE(overlap(r, q)) << name << " on " << other;
-        shown.push_back({name, r});
+    for (float size : {1.f, TouchLayout::kMaxSize}) {
+        SCOPED_TRACE(size);
+        GameSettings::Current().touchSize = size;
+        GameSettings::Commit();
+        Frames(1);
+        std::vector<std::pair<std::string, engine::ScreenRect>> shown;
+        for (const char* name : {"Stick", "Jump", "Zero", "One", "Interact", "Pause"}) {
+            engine::ScreenRect r = Get<engine::UIRect>(Control(name))->ScreenBox();
+            EXPECT_GE(r.x, 0) << name;
+            EXPECT_GE(r.y, 0) << name;
+            EXPECT_LE(r.x + r.w, GetParam().first) << name;
+            EXPECT_LE(r.y + r.h, GetParam().second) << name;
+            if (std::string(name) != "Interact") EXPECT_FALSE(overlap(r, heroRect)) << name << " covers the hero";
+            for (auto& [other, q] : shown) EXPECT_FALSE(overlap(r, q)) << name << " on " << other;
+            shown.push_back({name, r});
+        }
+        // At the usual size the buttons stay under the ground the hero stands on: spikes, targets and
+        // the exit ahead show above them.
+        if (size == 1.f)
+            for (const char* name : {"Jump", "Zero", "One"})
+                EXPECT_GE(Get<engine::UIRect>(Control(name))->ScreenBox().y, feet - 2) << name << " rises over the ground line";
     }
 }
 
