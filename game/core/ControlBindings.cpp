@@ -165,7 +165,15 @@ std::string ControlBindings::Fill(const engine::InputSystem& input, std::string_
         }
         out += text.substr(i, open - i);
         std::string_view name = text.substr(open + 1, close - open - 1);
-        if (input.ActionId(name) >= 0) out += Describe(input, name, device);
+        // "{Jump:Keyboard}" names one device's controls whatever is in hand (a list of every device).
+        InputDevice named = device;
+        if (auto colon = name.find(':'); colon != std::string_view::npos) {
+            std::string_view d = name.substr(colon + 1);
+            named = d == "Keyboard" ? InputDevice::Keyboard : d == "Gamepad" ? InputDevice::Gamepad
+                    : d == "Touch"  ? InputDevice::Touch : InputDevice::None;
+            name = name.substr(0, colon);
+        }
+        if (named != InputDevice::None && input.ActionId(name) >= 0) out += Describe(input, name, named);
         else out += text.substr(open, close - open + 1);
         i = close + 1;
     }

@@ -35,7 +35,8 @@ struct ControlBindings {
     static std::string DisplayName(std::string_view path);
     /// A prompt's words for an action on a device: "Space, K or C", "the A button", "the JUMP button".
     static std::string Describe(const engine::InputSystem& input, std::string_view action, engine::InputDevice device);
-    /// Replaces every {Action} in `text` with Describe for that device; unknown names stay as written.
+    /// Replaces every {Action} in `text` with Describe for that device, and every {Action:Keyboard} (or
+    /// :Gamepad, :Touch) with Describe for the device named; unknown names stay as written.
     static std::string Fill(const engine::InputSystem& input, std::string_view text, engine::InputDevice device);
     /// The device prompts speak of now: the last one used; before any, touch when the touch layer shows,
     /// else the keyboard.

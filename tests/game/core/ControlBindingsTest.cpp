@@ -143,6 +143,30 @@ TEST_F(ControlBindingsTest, PromptsNameTheControlsOfTheDeviceInUse) {
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Keyboard) << "the last device used decides";
 }
 
+TEST_F(ControlBindingsTest, APromptFollowsTheDeviceInHandAndARebinding) {
+    LoadSceneText(R"yaml(
+objects:
+  - name: Prompt
+    components:
+      - Text: {}
+      - PromptText: {keyboard: "Jump: {Jump}", gamepad: "Jump: {Jump} (pad)"}
+)yaml");
+    auto* text = Get<engine::Text>("Prompt");
+    Frames(1);
+    EXPECT_EQ(text->text, "Jump: Space, K or C");
+    input().NoteDevice(InputDevice::Gamepad);
+    Frames(1);
+    EXPECT_EQ(text->text, "Jump: the A button (pad)");
+    input().NoteDevice(InputDevice::Touch);
+    Frames(1);
+    EXPECT_EQ(text->text, "Jump: the JUMP button") << "no touch text: the keyboard's, named for touch";
+    input().NoteDevice(InputDevice::Keyboard);
+    ControlBindings::Rebind(input(), GameSettings::Current(), "Jump", InputDevice::Keyboard, "<Keyboard>/P");
+    GameSettings::Commit();
+    Frames(1);
+    EXPECT_EQ(text->text, "Jump: P, K or C");
+}
+
 TEST_F(ControlBindingsTest, TheApplierSetsTheMixerOnTheEvenCurveAndTheShakeSwitch) {
     LoadSceneText("objects: []\n");
     GameSettings::Current().musicVolume = 0.5f;
