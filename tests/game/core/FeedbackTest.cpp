@@ -1,12 +1,16 @@
 // Every act answers the player, with the real templates: pickups vanish with a sound, a checkpoint sounds
-// once as it lights up, a death sounds once, and the level's music comes back after the respawn.
+// once as it lights up, a death sounds once, the level's music comes back after the respawn, and menus
+// click and tick.
 #include <gtest/gtest.h>
 
 #include <string>
 
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Random.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/EventSystem.h"
 #include "game/core/CheckPoint.h"
 #include "game/effects/PickupFeedback.h"
 #include "game/player/PlayerHealth.h"
@@ -37,6 +41,11 @@ objects:
     scale: [16, 3]
   - name: Music
     components: [{MusicPlayer: {music: music/level}}]
+  - name: Menu
+    components: [Canvas]
+    children:
+      - {name: A, components: [{UIRect: {anchoredPosition: [0, 40], sizeDelta: [100, 30]}}, Image, Button]}
+      - {name: B, components: [{UIRect: {anchoredPosition: [0, -40], sizeDelta: [100, 30]}}, Image, Button]}
 )";
 
 class Feedback : public EngineFixture {
@@ -91,6 +100,26 @@ TEST_F(Feedback, ADeathSoundsOnceAndTheMusicComesBackAfterTheRespawn) {
     ASSERT_TRUE(Find("Hero")->activeSelf()) << "respawned";
     EXPECT_TRUE(music->isPlaying(engine::MusicChannel::Music));
     EXPECT_EQ(Played("sfx/death"), 1);
+}
+
+}  // namespace
+}  // namespace gctest
+
+namespace gctest {
+namespace {
+
+TEST_F(Feedback, MenuPressesClickAndMovesTickWithoutTouchingTheSeededRolls) {
+    auto* events = engine::EventSystem::Current();
+    events->SetSelected(Find("Menu/A"));
+    EXPECT_EQ(Played("sfx/ui_click"), 0) << "a first selection is no move";
+    engine::Random::Seed(7);
+    const float expected = engine::Random::Value();
+    engine::Random::Seed(7);
+    events->SetSelected(Find("Menu/B"));
+    EXPECT_EQ(Played("sfx/ui_click"), 1);
+    Get<engine::Button>("Menu/B")->Press();
+    EXPECT_EQ(Played("sfx/ui_click"), 2);
+    EXPECT_EQ(engine::Random::Value(), expected);
 }
 
 }  // namespace
