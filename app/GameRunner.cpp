@@ -32,6 +32,15 @@ bool AllDigits(const std::string& s) {
     return !s.empty() && std::all_of(s.begin(), s.end(), [](unsigned char c) { return std::isdigit(c); });
 }
 
+// A build index from the command line; digits past any index the build can have are refused, not thrown.
+bool ResolveIndex(const std::string& digits, engine::Runtime::SceneInfo& info, std::string& error) {
+    if (digits.size() > 6) {
+        error = "--scene " + digits + ": no scene at that build index";
+        return false;
+    }
+    return engine::Scenes::Resolve(std::stoi(digits), info, error);
+}
+
 struct SinkGuard {
     std::vector<int> ids;
     ~SinkGuard() { for (int id : ids) engine::Log::RemoveSink(id); }
@@ -41,13 +50,13 @@ struct SinkGuard {
 int Run(const CommandLine& cl) {
     SinkGuard sinks;
     sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false)));
-    if (!cl.logFile.empty()) {
-        auto sink = engine::Log::FileSink(cl.logFile);
-        if (!sink) {
-            std::fprintf(stderr, "cannot write the log file %s\n", cl.logFile.c_str());
+    FrameOutputs outputs(cl);
+    {
+        std::string error;
+        if (!outputs.OpenLog(error)) {
+            std::fprintf(stderr, "%s\n", error.c_str());
             return 2;
         }
-        sinks.ids.push_back(engine::Log::AddSink(std::move(sink)));
     }
     engine::Random::Seed(cl.seed);
 
@@ -85,7 +94,7 @@ int Run(const CommandLine& cl) {
         engine::Runtime::SceneInfo info;
         std::string error;
         bool ok = cl.scene.empty() ? engine::Scenes::Resolve(0, info, error)
-                  : AllDigits(cl.scene) ? engine::Scenes::Resolve(std::stoi(cl.scene), info, error)
+                  : AllDigits(cl.scene) ? ResolveIndex(cl.scene, info, error)
                                         : engine::Scenes::Resolve(cl.scene, info, error);
         if (!ok) {
             std::fprintf(stderr, "%s\n", error.c_str());
@@ -99,7 +108,6 @@ int Run(const CommandLine& cl) {
             }
         }
         if (status == 0) {
-            FrameOutputs outputs(cl);
             if (script) outputs.SetInputScript(rt, std::move(*script));
             if (!outputs.Open(error)) {
                 std::fprintf(stderr, "%s\n", error.c_str());
@@ -125,6 +133,12 @@ int Run(const CommandLine& cl) {
                 }
             }
         }
+    }
+    // Outputs that were asked for and not written turn a clean run into a failed one.
+    const bool logAsked = !cl.logFile.empty();
+    for (const std::string& failure : outputs.Finish()) {
+        if (logAsked && failure.rfind("cannot write the log file", 0) == 0) std::fprintf(stderr, "%s\n", failure.c_str());
+        if (status == 0) status = 1;
     }
     engine::Haptics::Close();
     if (!cl.headless) SDL_Quit();

@@ -1,10 +1,12 @@
 #include "engine/animation/DataKeys.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 #include "engine/data/Asset.h"
 #include "engine/data/Codec.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/data/YamlParse.h"
 
 namespace engine::animdata {
 
@@ -36,9 +38,12 @@ Value ReadLooseValue(const YAML::Node& n, LoadContext& ctx) {
     if (s == "false") return Value(false);
     char* end = nullptr;
     long i = std::strtol(s.c_str(), &end, 10);
-    if (!s.empty() && end && *end == '\0') return Value(static_cast<int>(i));
-    float f = std::strtof(s.c_str(), &end);
-    if (!s.empty() && end && *end == '\0') return Value(f);
+    if (!s.empty() && end && *end == '\0') {
+        if (i < INT32_MIN || i > INT32_MAX) ctx.Fail(n, "a whole number out of range");
+        return Value(static_cast<int>(i));
+    }
+    std::strtof(s.c_str(), &end);
+    if (!s.empty() && end && *end == '\0') return Value(detail::ReadFloat(n, ctx));
     return Value(s);
 }
 
@@ -51,11 +56,7 @@ YAML::Node ParseAssetFile(const std::string& name, std::string& displayName) {
 }
 
 YAML::Node ParseText(const std::string& text, const std::string& displayName) {
-    try {
-        return YAML::Load(text);
-    } catch (const YAML::Exception& e) {
-        throw DataError::At(displayName, e.mark.line + 1, e.mark.column + 1, e.msg);
-    }
+    return ParseYamlText(text, displayName);
 }
 
 }  // namespace engine::animdata

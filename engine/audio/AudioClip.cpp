@@ -29,6 +29,15 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std
         error = path + ": " + SDL_GetError();
         return nullptr;
     }
+    if (length == 0 || !buffer) {
+        // A file with its header only is an empty sound: there is nothing to copy (or to play).
+        SDL_FreeWAV(buffer);
+        auto clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        clip->channels_ = format.channels >= 2 ? 2 : 1;
+        clip->frequency_ = format.freq;
+        return clip;
+    }
     // Keep the file's rate; make it 16-bit, and at most stereo, so mixing and resampling have one format.
     int channels = format.channels >= 2 ? 2 : 1;
     SDL_AudioCVT cvt;
@@ -58,7 +67,7 @@ std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std
     size_t count = bytes / sizeof(int16_t);
     count -= count % static_cast<size_t>(channels);
     clip->samples_.resize(count);
-    std::memcpy(clip->samples_.data(), work.data(), count * sizeof(int16_t));
+    if (count) std::memcpy(clip->samples_.data(), work.data(), count * sizeof(int16_t));
     return clip;
 }
 

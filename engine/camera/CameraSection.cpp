@@ -1,5 +1,6 @@
 // The scene section `camera: {size: 7, follow: Hero}`: a "Main Camera" object with the Camera, a virtual
-// camera following the named object and a still noise (scene events raise its gain to shake).
+// camera following the named object and a still noise (scene events raise its gain to shake). `components`
+// adds more, as an object entry's list does (a CameraSetter for zooms and shakes from scene events).
 #include <set>
 
 #include "engine/camera/Camera.h"
@@ -16,7 +17,8 @@ void BuildCamera(const YAML::Node& section, SceneBuild& build) {
     LoadContext& ctx = *build.ctx;
     if (!section.IsMap()) ctx.Fail(section, "'camera' is a map: {size: 7, follow: Hero}");
     static const std::set<std::string> keys{"size", "follow", "position", "damping", "deadZone", "confiner",
-                                            "confineToTiles", "priority", "background", "shake", "offset"};
+                                            "confineToTiles", "priority", "background", "shake", "offset",
+                                            "components"};
     for (auto it = section.begin(); it != section.end(); ++it)
         if (!keys.count(it->first.Scalar())) ctx.Fail(it->first, "unknown camera key '" + it->first.Scalar() + "'");
 
@@ -62,6 +64,7 @@ void BuildCamera(const YAML::Node& section, SceneBuild& build) {
             });
         }
     }
+    if (auto n = section["components"]) SceneLoader::AddComponents(*obj, n, ctx);
     build.roots.push_back(std::move(obj));
 }
 

@@ -41,6 +41,11 @@ void Behaviour::StopRoutine(RoutineId id) {
     if (Runtime* rt = sceneObject().runtime()) rt->StopRoutine(this, id);
 }
 
+bool Behaviour::IsRoutineRunning(RoutineId id) const {
+    Runtime* rt = sceneObject().runtime();
+    return rt && rt->IsRoutineRunning(id);
+}
+
 void Behaviour::StopAllRoutines() {
     if (Runtime* rt = sceneObject().runtime()) rt->StopAllRoutines(this);
 }

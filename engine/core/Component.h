@@ -90,6 +90,8 @@ public:
     RoutineId StartRoutine(Routine routine);
     void StopRoutine(RoutineId id);
     void StopAllRoutines();
+    /// True while a routine this or another behaviour started has neither ended nor been stopped.
+    bool IsRoutineRunning(RoutineId id) const;
     bool started() const;
 };
 

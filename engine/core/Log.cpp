@@ -49,13 +49,4 @@ Log::Sink Log::StderrSink(bool verbose) {
     };
 }
 
-Log::Sink Log::FileSink(const std::string& path) {
-    std::shared_ptr<FILE> f(std::fopen(path.c_str(), "w"), [](FILE* p) { if (p) std::fclose(p); });
-    if (!f) return {};
-    return [f](const LogEntry& e) {
-        std::fprintf(f.get(), "%d %s %s\n", e.frame, LogLevelName(e.level), e.message.c_str());
-        std::fflush(f.get());
-    };
-}
-
 }  // namespace engine

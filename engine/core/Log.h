@@ -29,8 +29,6 @@ public:
     static void RemoveSink(int id);
     /// Sink printing "LEVEL message" to stderr for warnings and errors (and info when verbose).
     static Sink StderrSink(bool verbose);
-    /// Sink that appends "FRAME LEVEL message" lines to a file; empty sink if the file cannot be opened.
-    static Sink FileSink(const std::string& path);
 };
 
 }  // namespace engine

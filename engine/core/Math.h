@@ -53,6 +53,21 @@ struct Color {
     static Color Lerp(Color x, Color y, float t) {
         return {x.r + (y.r - x.r) * t, x.g + (y.g - x.g) * t, x.b + (y.b - x.b) * t, x.a + (y.a - x.a) * t};
     }
+    /// Hue, saturation and value each 0..1 (hue 0 and 1 are both red), opaque.
+    static Color HSVToRGB(float h, float s, float v) {
+        h = (h - std::floor(h)) * 6;
+        int sector = static_cast<int>(h) % 6;
+        float f = h - std::floor(h);
+        float p = v * (1 - s), q = v * (1 - s * f), t = v * (1 - s * (1 - f));
+        switch (sector) {
+            case 0: return {v, t, p};
+            case 1: return {q, v, p};
+            case 2: return {p, v, t};
+            case 3: return {p, q, v};
+            case 4: return {t, p, v};
+            default: return {v, p, q};
+        }
+    }
     static constexpr Color White() { return {1, 1, 1, 1}; }
     static constexpr Color Black() { return {0, 0, 0, 1}; }
     static constexpr Color Clear() { return {0, 0, 0, 0}; }

@@ -1,5 +1,6 @@
 #include "engine/core/Routine.h"
 
+#include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -20,5 +21,17 @@ detail::WaitAwaiter NextFrame() { return {WaitKind::Frame, 0, {}}; }
 detail::WaitAwaiter NextFixedStep() { return {WaitKind::FixedStep, 0, {}}; }
 detail::WaitAwaiter EndOfFrame() { return {WaitKind::EndOfFrame, 0, {}}; }
 detail::WaitAwaiter WaitUntil(std::function<bool()> pred) { return {WaitKind::Until, 0, std::move(pred)}; }
+namespace {
+bool Running(RoutineId id) {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt && rt->IsRoutineRunning(id);
+}
+}  // namespace
+
+bool detail::RoutineWaitAwaiter::await_ready() const noexcept { return !Running(id); }
+
+detail::RoutineWaitAwaiter WaitForRoutine(RoutineId id) {
+    return {id, WaitUntil([id] { return !Running(id); })};
+}
 
 }  // namespace engine

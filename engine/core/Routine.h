@@ -7,7 +7,8 @@
 //   Routine Blink() { for (;;) { Toggle(); co_await WaitForSeconds(0.1f); } }
 //
 // Awaitables: WaitForSeconds (scaled game time), WaitForRealSeconds (unscaled), NextFrame, NextFixedStep,
-// EndOfFrame, WaitUntil(predicate), and co_await of another Routine (runs it to its end first).
+// EndOfFrame, WaitUntil(predicate), WaitForRoutine(id) (a routine started elsewhere), and co_await of another
+// Routine (runs it to its end first).
 #include <coroutine>
 #include <exception>
 #include <functional>
@@ -121,5 +122,20 @@ struct RoutineId {
     unsigned value = 0;
     explicit operator bool() const { return value != 0; }
 };
+
+namespace detail {
+struct RoutineWaitAwaiter {
+    RoutineId id;
+    WaitAwaiter wait;
+    bool await_ready() const noexcept;  // a routine already over costs no frame
+    void await_suspend(Routine::Handle h) noexcept { wait.await_suspend(h); }
+    void await_resume() const noexcept {}
+};
+}  // namespace detail
+
+/// Goes on at once when the routine `id` (started on any behaviour) has ended, was stopped or never
+/// started; otherwise resumes in the first frame routine phase where that holds. Lets one routine wait for
+/// several that run side by side.
+detail::RoutineWaitAwaiter WaitForRoutine(RoutineId id);
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
+#include "engine/core/Project.h"
+#include "engine/core/Random.h"
 #include "engine/core/Recorder.h"
 #include "engine/core/Time.h"
 
@@ -46,6 +48,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(options) {
     previous_ = g_current;
     g_current = this;
     Time::Reset();
+    Time::fixedDeltaTime = ProjectSettings::Current().fixedDeltaTime;  // project.yaml's step, not the default
     g_time = g_fixedTime = g_unscaledTime = 0;
     for (auto& f : Factories()) {
         auto sys = f(*this);
@@ -509,6 +512,13 @@ void Runtime::StopAllRoutines(Behaviour* owner) {
     }
 }
 
+bool Runtime::IsRoutineRunning(RoutineId id) const {
+    if (!id) return false;
+    for (auto& s : routines_)
+        if (s->id == id.value) return !s->stopped && !s->routine.done();
+    return false;
+}
+
 int Runtime::runningRoutineCount() const {
     int n = 0;
     for (auto& s : routines_) if (!s->stopped && !s->routine.done()) ++n;
@@ -527,11 +537,16 @@ void Runtime::ApplyPendingSceneChange() {
     SceneBuilder build = std::move(pendingBuild_);
     pendingBuild_ = nullptr;
     SceneInfo info = pendingInfo_;
+    // Each scene rolls from the run's seed afresh, so it plays the same whether the build led to it or it
+    // was loaded alone, whatever the scenes before it rolled.
+    Random::Seed(options_.seed);
     std::vector<std::unique_ptr<SceneObject>> fresh;
     try {
         fresh = build();
     } catch (const std::exception& e) {
-        Log::Error(std::string("Scene '") + info.name + "' was not loaded: " + e.what());
+        const std::string reason = e.what();
+        Log::Error("Scene '" + info.name + "' was not loaded: " + reason);
+        sceneLoadFailed.Invoke(info, reason);
         return;
     }
     for (auto& s : systems_) Guard::Run("system OnSceneUnloading", [&] { s->OnSceneUnloading(); });

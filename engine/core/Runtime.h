@@ -53,7 +53,7 @@ struct RuntimeOptions {
     bool headless = true;
     int screenWidth = 1280;
     int screenHeight = 720;
-    unsigned seed = 0;
+    unsigned seed = 0;  ///< every scene load restarts the random stream from it
     bool touch = false;
 };
 
@@ -125,6 +125,8 @@ public:
     int sceneLoadCount() const { return sceneLoadCount_; }
     /// Raised after a scene's objects woke, with the scene's info.
     Event<const SceneInfo&> sceneLoaded;
+    /// Raised when a requested scene could not be built (the current scene stays), with the reason.
+    Event<const SceneInfo&, const std::string&> sceneLoadFailed;
 
     // ---- used by components ----
     void OnComponentAdded(Component* c);
@@ -134,6 +136,8 @@ public:
     void StopRoutine(Behaviour* owner, RoutineId id);
     void StopAllRoutines(Behaviour* owner);
     int runningRoutineCount() const;
+    /// True while the routine of that id (on any behaviour) has neither ended nor been stopped.
+    bool IsRoutineRunning(RoutineId id) const;
     std::unique_ptr<SceneObject> DetachRoot(SceneObject* root);
     void AttachRoot(std::unique_ptr<SceneObject> root);
     /// "Path:Type" of a component, for log lines.

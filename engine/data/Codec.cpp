@@ -1,5 +1,6 @@
 #include "engine/data/Codec.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -21,6 +22,10 @@ bool ParseFloat(const std::string& s, float& out) {
 float ReadFloat(const YAML::Node& n, LoadContext& ctx) {
     float v = 0;
     if (!n.IsScalar() || !ParseFloat(n.Scalar(), v)) ctx.Fail(n, "expected a number");
+    // No field of the game means a value this large (the world is a few thousand units across), and a
+    // non-finite one poisons physics, drawing and mixing alike.
+    if (!std::isfinite(v) || std::fabs(v) > kMaxDataNumber)
+        ctx.Fail(n, "expected a finite number between -1000000 and 1000000");
     return v;
 }
 
@@ -40,6 +45,22 @@ bool ReadBool(const YAML::Node& n, LoadContext& ctx) {
         if (s == "false" || s == "False" || s == "no") return false;
     }
     ctx.Fail(n, "expected true or false");
+}
+
+std::optional<bool> ReadOptionalBit(const YAML::Node& n, LoadContext& ctx) {
+    if (n.IsNull()) return std::nullopt;
+    if (n.IsScalar()) {
+        const std::string& s = n.Scalar();
+        if (s == "unset" || s == "Unset" || s == "null") return std::nullopt;
+        if (s == "Zero" || s == "zero" || s == "0" || s == "false" || s == "False") return false;
+        if (s == "One" || s == "one" || s == "1" || s == "true" || s == "True") return true;
+    }
+    ctx.Fail(n, "expected a bit: Zero, One or unset");
+}
+
+void WriteOptionalBit(JsonWriter& w, std::optional<bool> v) {
+    if (!v) w.Null();
+    else w.String(*v ? "One" : "Zero");
 }
 
 std::string ReadString(const YAML::Node& n, LoadContext& ctx) {

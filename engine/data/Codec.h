@@ -1,6 +1,7 @@
 #pragma once
 // Codec<T>: how a field of type T is read from YAML and written to a state dump.
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -38,6 +39,8 @@ template <class T> struct IsAssetPtr<std::shared_ptr<T>> : std::bool_constant<st
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Item = T; };
 
+/// Largest magnitude a number in a data file may have; larger and non-finite values are refused.
+constexpr float kMaxDataNumber = 1e6f;
 float ReadFloat(const YAML::Node& n, LoadContext& ctx);
 int ReadInt(const YAML::Node& n, LoadContext& ctx);
 bool ReadBool(const YAML::Node& n, LoadContext& ctx);
@@ -55,6 +58,8 @@ void ReadStruct(const YAML::Node& n, void* obj, const TypeInfo& type, LoadContex
 void WriteStruct(JsonWriter& w, const void* obj, const TypeInfo& type);
 const TypeInfo& StructType(std::type_index t);
 void ReadEventList(const YAML::Node& n, EventList& list, LoadContext& ctx);
+std::optional<bool> ReadOptionalBit(const YAML::Node& n, LoadContext& ctx);
+void WriteOptionalBit(JsonWriter& w, std::optional<bool> v);
 LayerMask ReadLayerMask(const YAML::Node& n, LoadContext& ctx);
 void WriteLayerMask(JsonWriter& w, LayerMask m);
 void WriteEventList(JsonWriter& w, const EventList& list);
@@ -100,6 +105,12 @@ template <> struct Codec<Color> {
 template <> struct Codec<LayerMask> {
     static void Read(const YAML::Node& n, LayerMask& v, LoadContext& c) { v = detail::ReadLayerMask(n, c); }
     static void Write(JsonWriter& w, LayerMask v) { detail::WriteLayerMask(w, v); }
+};
+/// An optional bit: unset (null, ~ or "unset"), Zero (false, 0, "Zero") or One (true, 1, "One"); dumps
+/// show null, "Zero" or "One".
+template <> struct Codec<std::optional<bool>> {
+    static void Read(const YAML::Node& n, std::optional<bool>& v, LoadContext& c) { v = detail::ReadOptionalBit(n, c); }
+    static void Write(JsonWriter& w, std::optional<bool> v) { detail::WriteOptionalBit(w, v); }
 };
 template <> struct Codec<EventList> {
     static void Read(const YAML::Node& n, EventList& v, LoadContext& c) { detail::ReadEventList(n, v, c); }

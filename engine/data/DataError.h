@@ -2,10 +2,16 @@
 // DataError: a mistake in a data file, reported as "file:line:column: what is wrong".
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace YAML { class Node; }
 
 namespace engine {
+
+/// `text` with control characters and bytes that are not UTF-8 written as \xNN (valid UTF-8 is kept).
+std::string EscapeForMessage(std::string_view text);
+/// Valid UTF-8 without control characters.
+bool IsCleanUtf8(std::string_view text);
 
 class DataError : public std::runtime_error {
 public:

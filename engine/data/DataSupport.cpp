@@ -25,8 +25,52 @@ DataError DataError::At(const std::string& file, const YAML::Node& node, const s
     return At(file, m.line + 1, m.column + 1, message);
 }
 
+std::string EscapeForMessage(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    auto hex = [&](unsigned char c) {
+        static const char* digits = "0123456789abcdef";
+        out += "\\x";
+        out += digits[c >> 4];
+        out += digits[c & 15];
+    };
+    for (size_t i = 0; i < text.size();) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x80) {
+            if (c < 0x20 || c == 0x7f) hex(c);
+            else out += static_cast<char>(c);
+            ++i;
+            continue;
+        }
+        // A whole, shortest-form UTF-8 sequence is kept; any other byte is shown by its value.
+        const int len = c >= 0xf0 && c < 0xf5 ? 4 : c >= 0xe0 ? 3 : c >= 0xc2 && c < 0xe0 ? 2 : 0;
+        bool ok = len > 0 && i + len <= text.size();
+        for (int k = 1; ok && k < len; ++k) ok = (static_cast<unsigned char>(text[i + k]) & 0xc0) == 0x80;
+        if (ok && len == 3) {
+            const auto c1 = static_cast<unsigned char>(text[i + 1]);
+            ok = !(c == 0xe0 && c1 < 0xa0) && !(c == 0xed && c1 >= 0xa0);
+        }
+        if (ok && len == 4) {
+            const auto c1 = static_cast<unsigned char>(text[i + 1]);
+            ok = !(c == 0xf0 && c1 < 0x90) && !(c == 0xf4 && c1 >= 0x90);
+        }
+        if (!ok) {
+            hex(c);
+            ++i;
+            continue;
+        }
+        out.append(text.substr(i, static_cast<size_t>(len)));
+        i += static_cast<size_t>(len);
+    }
+    return out;
+}
+
+bool IsCleanUtf8(std::string_view text) { return EscapeForMessage(text) == text; }
+
 DataError DataError::At(const std::string& file, int line, int column, const std::string& message) {
-    return DataError(file + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " + message);
+    // Data quoted in a message is shown escaped: a control sequence in a key must not reach a terminal.
+    return DataError(EscapeForMessage(file) + ":" + std::to_string(line) + ":" + std::to_string(column) + ": " +
+                     EscapeForMessage(message));
 }
 
 // ---------------------------------------------------------------- Value

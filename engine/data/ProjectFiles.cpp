@@ -88,10 +88,13 @@ BuildSettings ProjectFiles::LoadBuild(const std::string& path, const std::string
 
 void ProjectFiles::LoadDefaults() {
     std::string err;
+    // Both files are needed: without them every later error would blame something else.
     std::string project = Assets::ResolvePath("project.yaml", err);
-    if (!project.empty()) LoadProject(project, "assets/project.yaml");
+    if (project.empty()) throw DataError("assets/project.yaml:1:1: the project settings are missing (" + err + ")");
+    LoadProject(project, "assets/project.yaml");
     std::string build = Assets::ResolvePath("build.yaml", err);
-    if (!build.empty()) Scenes::SetBuild(LoadBuild(build, "assets/build.yaml"));
+    if (build.empty()) throw DataError("assets/build.yaml:1:1: the build order is missing (" + err + ")");
+    Scenes::SetBuild(LoadBuild(build, "assets/build.yaml"));
 }
 
 }  // namespace engine

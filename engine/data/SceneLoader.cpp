@@ -1,4 +1,5 @@
 #include "engine/data/SceneLoader.h"
+#include "engine/data/YamlParse.h"
 
 #include <filesystem>
 #include <fstream>
@@ -112,7 +113,11 @@ void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int 
         ctx.scopeRoot = savedScope;
         ctx.SetFile(savedFile);
     }
-    if (auto n = entry["name"]) obj.name = detail::ReadString(n, ctx);
+    if (auto n = entry["name"]) {
+        obj.name = detail::ReadString(n, ctx);
+        // Names reach paths, logs and state dumps: text, not bytes.
+        if (!IsCleanUtf8(obj.name)) ctx.Fail(n, "an object name must be UTF-8 text without control characters");
+    }
     if (auto n = entry["position"]) obj.transform.localPosition = detail::ReadVec3(n, ctx);
     if (auto n = entry["rotation"]) obj.transform.localRotation = detail::ReadFloat(n, ctx);
     if (auto n = entry["scale"]) {
@@ -138,10 +143,7 @@ void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int 
         obj.SetLayer(layer);
     }
     if (auto n = entry["active"]) obj.SetActive(detail::ReadBool(n, ctx));
-    if (auto n = entry["components"]) {
-        if (!n.IsSequence()) ctx.Fail(n, "'components' must be a list");
-        for (auto item : n) ReadComponent(obj, item, ctx);
-    }
+    if (auto n = entry["components"]) SceneLoader::AddComponents(obj, n, ctx);
     if (auto n = entry["children"]) {
         if (!n.IsSequence()) ctx.Fail(n, "'children' must be a list");
         for (auto child : n) {
@@ -207,15 +209,12 @@ bool SceneLoader::RegisterSection(const std::string& key, SectionHandler handler
 }
 
 YAML::Node SceneLoader::ParseFile(const std::string& path, const std::string& displayName) {
-    std::ifstream in(path);
-    if (!in) throw DataError(displayName + ":1:1: cannot open the file");
-    std::stringstream ss;
-    ss << in.rdbuf();
-    try {
-        return YAML::Load(ss.str());
-    } catch (const YAML::Exception& e) {
-        throw DataError::At(displayName, e.mark.line + 1, e.mark.column + 1, e.msg);
-    }
+    return ParseYamlFile(path, displayName);
+}
+
+void SceneLoader::AddComponents(SceneObject& obj, const YAML::Node& list, LoadContext& ctx) {
+    if (!list.IsSequence()) ctx.Fail(list, "'components' must be a list");
+    for (auto item : list) ReadComponent(obj, item, ctx);
 }
 
 std::unique_ptr<SceneObject> SceneLoader::BuildObject(const YAML::Node& entry, LoadContext& ctx) {
@@ -253,13 +252,7 @@ SceneBuild SceneLoader::BuildScene(const std::string& path, const std::string& d
 }
 
 SceneBuild SceneLoader::BuildSceneText(const std::string& text, const std::string& displayName) {
-    YAML::Node doc;
-    try {
-        doc = YAML::Load(text);
-    } catch (const YAML::Exception& e) {
-        throw DataError::At(displayName, e.mark.line + 1, e.mark.column + 1, e.msg);
-    }
-    return BuildSceneDoc(doc, displayName, displayName);
+    return BuildSceneDoc(ParseYamlText(text, displayName), displayName, displayName);
 }
 
 namespace {

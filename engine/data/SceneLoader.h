@@ -47,6 +47,8 @@ public:
     static SceneBuild BuildSceneText(const std::string& text, const std::string& displayName);
     /// Builds one object tree from an entry with its references resolved against `liveScene` too ("@Name").
     static std::unique_ptr<SceneObject> BuildObject(const YAML::Node& entry, LoadContext& ctx);
+    /// Adds (or fills) the components of a `components:` list on an object a section handler built.
+    static void AddComponents(SceneObject& obj, const YAML::Node& list, LoadContext& ctx);
     /// Resolves the context's pending references against the built roots (and the live scene, if any).
     static void ResolveRefs(LoadContext& ctx, const std::vector<SceneObject*>& roots, const Runtime* liveScene);
     /// Builds a template instance detached from any scene, references resolved.

@@ -16,6 +16,13 @@ Runtime::SceneBuilder MakeBuilder(const Runtime::SceneInfo& info) {
     };
 }
 
+// A scene that cannot be found fails like one that cannot be built, so whoever faded out for it recovers.
+bool Refuse(const Runtime::SceneInfo& info, const std::string& error) {
+    Log::Error("Load scene: " + error);
+    Runtime::Current().sceneLoadFailed.Invoke(info, error);
+    return false;
+}
+
 bool Request(const Runtime::SceneInfo& info) {
     Runtime::Current().RequestSceneChange(info, MakeBuilder(info));
     return true;
@@ -61,14 +68,20 @@ bool Scenes::Resolve(std::string_view arg, Runtime::SceneInfo& out, std::string&
 bool Scenes::Load(int index) {
     Runtime::SceneInfo info;
     std::string error;
-    if (!Resolve(index, info, error)) { Log::Error("Load scene: " + error); return false; }
+    if (!Resolve(index, info, error)) {
+        info.name = "#" + std::to_string(index);
+        return Refuse(info, error);
+    }
     return Request(info);
 }
 
 bool Scenes::Load(std::string_view nameOrFile) {
     Runtime::SceneInfo info;
     std::string error;
-    if (!Resolve(nameOrFile, info, error)) { Log::Error("Load scene: " + error); return false; }
+    if (!Resolve(nameOrFile, info, error)) {
+        info.name = std::string(nameOrFile);
+        return Refuse(info, error);
+    }
     return Request(info);
 }
 

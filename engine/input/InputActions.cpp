@@ -8,6 +8,7 @@
 
 #include "engine/data/Asset.h"
 #include "engine/data/DataError.h"
+#include "engine/data/YamlParse.h"
 #include "engine/input/Gamepad.h"
 #include "engine/input/Keyboard.h"
 
@@ -87,12 +88,7 @@ bool InputActions::IsValidPath(const std::string& path, std::string& error) {
 }
 
 InputActions InputActions::Parse(const std::string& text, const std::string& file) {
-    YAML::Node doc;
-    try {
-        doc = YAML::Load(text);
-    } catch (const YAML::Exception& e) {
-        throw DataError::At(file, e.mark.line + 1, e.mark.column + 1, e.msg);
-    }
+    YAML::Node doc = ParseYamlText(text, file);
     if (!doc.IsMap() || !doc["maps"] || !doc["maps"].IsMap()) throw DataError::At(file, doc, "input.yaml needs a map 'maps'");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it->first.Scalar() != "maps") throw DataError::At(file, it->first, "unknown key '" + it->first.Scalar() + "'");

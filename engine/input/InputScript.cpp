@@ -1,7 +1,9 @@
 #include "engine/input/InputScript.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -9,10 +11,11 @@
 
 namespace engine {
 namespace {
+// Action values and screen positions: finite, and within what a screen or a stick can give.
 bool ToFloat(const std::string& s, float& out) {
     char* end = nullptr;
     out = std::strtof(s.c_str(), &end);
-    return !s.empty() && end && *end == '\0';
+    return !s.empty() && end && *end == '\0' && std::isfinite(out) && std::fabs(out) <= 1e6f;
 }
 bool ToInt(const std::string& s, int& out) {
     char* end = nullptr;
@@ -84,6 +87,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
 }
 
 InputScript InputScript::Load(const std::string& path) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) throw DataError(path + ":1:1: the input script is not a readable file");
     std::ifstream f(path);
     if (!f) throw DataError(path + ":1:1: cannot open the input script");
     std::stringstream ss;

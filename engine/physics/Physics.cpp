@@ -164,7 +164,10 @@ RaycastHit Physics::Raycast(Vec2 origin, Vec2 dir, float distance, LayerMask mas
     RayQuery q;
     q.mask = mask;
     q.length = dist;
-    w->RayCast(&q, B(origin), B(origin + d * dist));
+    // Far from the origin a short ray can round to no length at all, which the physics library refuses.
+    const b2Vec2 from = B(origin), to = B(origin + d * dist);
+    if (from == to) return none;
+    w->RayCast(&q, from, to);
     return q.hit;
 }
 

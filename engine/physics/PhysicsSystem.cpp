@@ -17,6 +17,12 @@ namespace {
 const bool registered = RegisterSystem([](Runtime&) { return std::make_unique<PhysicsSystem>(); });
 
 inline b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
+// Positions and angles the physics library can take without tripping its assertions.
+bool UsablePose(Vec2 pos, float deg) {
+    constexpr float kFar = 1e6f;
+    return std::isfinite(pos.x) && std::isfinite(pos.y) && std::isfinite(deg) && std::fabs(pos.x) <= kFar &&
+           std::fabs(pos.y) <= kFar;
+}
 inline Vec2 V(b2Vec2 v) { return {v.x, v.y}; }
 inline Collider* ColliderOf(const b2Fixture* f) {
     return reinterpret_cast<Collider*>(const_cast<b2Fixture*>(f)->GetUserData().pointer);
@@ -504,6 +510,14 @@ void PhysicsSystem::PreStep() {
             Vec2 pos;
             float deg = 0;
             WorldPose(b->sceneObject(), pos, deg);
+            if (!UsablePose(pos, deg)) {
+                // A behaviour computed a position the physics library cannot take: keep the body where it
+                // was and put the object back on it, once logged.
+                Log::Error("Physics: " + b->sceneObject().Path() + " was moved to a non-finite or far-off position; it stays where it was");
+                b->sceneObject().transform.SetPosition(V(x->GetPosition()));
+                b->sceneObject().transform.localRotation = x->GetAngle() * math::Rad2Deg;
+                WorldPose(b->sceneObject(), pos, deg);
+            }
             x->SetTransform(B(pos), deg * math::Deg2Rad);
             x->SetAwake(true);
             b->transformVersion_ = t.version();
@@ -550,6 +564,11 @@ void PhysicsSystem::PreStep() {
             Vec2 pos;
             float deg = 0;
             WorldPose(obj, pos, deg);
+            if ((pos != c.hostPos_ || deg != c.hostDeg_) && !UsablePose(pos, deg)) {
+                Log::Error("Physics: " + obj.Path() + " was moved to a non-finite or far-off position; its collider stays");
+                pos = c.hostPos_;
+                deg = c.hostDeg_;
+            }
             if (pos != c.hostPos_ || deg != c.hostDeg_) {
                 c.hostPos_ = pos;
                 c.hostDeg_ = deg;

@@ -19,6 +19,13 @@ struct Bounds {
         return p.x >= center.x - extents.x && p.x <= center.x + extents.x && p.y >= center.y - extents.y &&
                p.y <= center.y + extents.y;
     }
+    /// Gap between two boxes (world units): the length of the shortest line joining them, 0 when they touch
+    /// or overlap.
+    static float Distance(const Bounds& a, const Bounds& b) {
+        const float gx = std::fmax(0.f, std::fabs(a.center.x - b.center.x) - a.extents.x - b.extents.x);
+        const float gy = std::fmax(0.f, std::fabs(a.center.y - b.center.y) - a.extents.y - b.extents.y);
+        return std::sqrt(gx * gx + gy * gy);
+    }
 };
 
 /// One point where two colliders touch, seen from one of them ("this" side).

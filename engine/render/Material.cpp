@@ -1,5 +1,8 @@
 #include "engine/render/Material.h"
 
+#include "engine/data/DataError.h"
+#include "engine/data/YamlParse.h"
+
 #include <yaml-cpp/yaml.h>
 
 #include "engine/core/Log.h"
@@ -34,9 +37,12 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error)
     auto m = std::make_shared<Material>();
     m->name = name;
     try {
-        YAML::Node root = YAML::LoadFile(path);
-        auto where = [&](const YAML::Node& n) { return path + ":" + std::to_string(n.Mark().line + 1) + ": "; };
-        if (!root.IsMap()) { error = path + ": a material is a map with 'shader'"; return nullptr; }
+        const std::string file = name + ".yaml";  // relative to assets/, as every data error names files
+        YAML::Node root = ParseYamlFile(path, file);
+        auto where = [&](const YAML::Node& n) {
+            return file + ":" + std::to_string(n.Mark().line + 1) + ":" + std::to_string(n.Mark().column + 1) + ": ";
+        };
+        if (!root.IsMap()) { error = where(root) + "a material is a map with 'shader'"; return nullptr; }
         for (auto it = root.begin(); it != root.end(); ++it) {
             std::string key = it->first.Scalar();
             if (key != "shader" && key != "floats" && key != "colors" && key != "textures") {
@@ -81,8 +87,11 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error)
                 m->SetTexture(it->first.Scalar(), std::move(sprite));
             }
         }
+    } catch (const DataError& e) {
+        error = e.what();
+        return nullptr;
     } catch (const std::exception& e) {
-        error = path + ": " + e.what();
+        error = name + ".yaml:1:1: " + e.what();
         return nullptr;
     }
     return m;

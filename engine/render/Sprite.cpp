@@ -1,5 +1,10 @@
 #include "engine/render/Sprite.h"
 
+#include <cmath>
+
+#include "engine/data/DataError.h"
+#include "engine/data/YamlParse.h"
+
 #include <SDL.h>
 #include <SDL_image.h>
 #include <yaml-cpp/yaml.h>
@@ -63,15 +68,22 @@ std::shared_ptr<SheetData> LoadSheet(const std::string& sheetName, std::string& 
     std::string indexPath = Assets::ResolvePath("art/" + sheetName + ".yaml", indexError);
     if (!indexPath.empty()) {
         try {
-            YAML::Node index = YAML::LoadFile(indexPath);
+            const std::string file = "art/" + sheetName + ".yaml";
+            YAML::Node index = ParseYamlFile(indexPath, file);
             if (index["pixelsPerUnit"]) data->pixelsPerUnit = index["pixelsPerUnit"].as<float>();
-            if (!(data->pixelsPerUnit > 0)) {
-                error = indexPath + ": pixelsPerUnit must be above 0";
+            if (!(data->pixelsPerUnit > 0) || !std::isfinite(data->pixelsPerUnit)) {
+                const YAML::Mark at = index["pixelsPerUnit"] ? index["pixelsPerUnit"].Mark() : index.Mark();
+                error = file + ":" + std::to_string(at.line + 1) + ":" + std::to_string(at.column + 1) +
+                        ": pixelsPerUnit must be a number above 0";
                 return nullptr;
             }
             data->frames = index["frames"];
+        } catch (const DataError& e) {
+            error = e.what();
+            return nullptr;
         } catch (const YAML::Exception& e) {
-            error = indexPath + ": " + e.what();
+            error = "art/" + sheetName + ".yaml:" + std::to_string(e.mark.line + 1) + ":" +
+                    std::to_string(e.mark.column + 1) + ": " + e.msg;
             return nullptr;
         }
     }

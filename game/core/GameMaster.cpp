@@ -47,8 +47,19 @@ void GameMaster::Awake() {
     if (transitionImage) transitionMat = transitionImage->GetMaterial();
 }
 
-void GameMaster::OnEnable() { runtime().sceneLoaded.Subscribe(this, &GameMaster::OnSceneLoaded); }
-void GameMaster::OnDisable() { runtime().sceneLoaded.Unsubscribe(this, &GameMaster::OnSceneLoaded); }
+void GameMaster::OnEnable() {
+    runtime().sceneLoaded.Subscribe(this, &GameMaster::OnSceneLoaded);
+    runtime().sceneLoadFailed.Subscribe(this, &GameMaster::OnSceneLoadFailed);
+}
+void GameMaster::OnDisable() {
+    runtime().sceneLoaded.Unsubscribe(this, &GameMaster::OnSceneLoaded);
+    runtime().sceneLoadFailed.Unsubscribe(this, &GameMaster::OnSceneLoadFailed);
+}
+
+// The scene faded out for a scene that could not be built: fade back in, so the player is not left in the dark.
+void GameMaster::OnSceneLoadFailed(const Runtime::SceneInfo&, const std::string&) {
+    StartRoutine(SceneTransition(true, transitionTime));
+}
 
 void GameMaster::OnSceneLoaded(const Runtime::SceneInfo& scene) {
     StartRoutine(SceneTransition(true, transitionTime));

@@ -51,6 +51,7 @@ public:
 private:
     void OnSceneLoaded(const engine::Runtime::SceneInfo& scene);
     void RememberProgress(const engine::Runtime::SceneInfo& scene);
+    void OnSceneLoadFailed(const engine::Runtime::SceneInfo& scene, const std::string& reason);
     void SetFade(float amount);
 
     engine::Ref<Player::PlayerHealth> playerHealth;

@@ -2,17 +2,15 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <string>
 
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/platform/Screen.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "game/ui/ExtraUIWidth.h"
 #include "game/player/PlayerHealth.h"
 
 REGISTER_COMPONENT(HealthTextController)
@@ -28,14 +26,6 @@ void HealthTextController::Reflect(engine::TypeBuilder<HealthTextController>& t)
     t.Field("lowHealthColor", &HealthTextController::lowHealthColor);
     t.Private("_player", &HealthTextController::_player);
 }
-
-namespace {
-void LogValue(const char* label, float value) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%g", static_cast<double>(value));
-    engine::Log::Info(std::string(label) + buf);
-}
-}  // namespace
 
 void HealthTextController::Awake() {
     if (healthBarFrame) {
@@ -54,17 +44,7 @@ void HealthTextController::Awake() {
         return;
     }
 
-    float screenWidth = static_cast<float>(engine::Screen::width());
-    float screenHeight = static_cast<float>(engine::Screen::height());
-    // Multiplied first so whole-pixel screens give whole reference widths.
-    float referenceWidth = screenWidth * engine::Canvas::kReferenceHeight / screenHeight;
-    float extraWidth = std::max(referenceWidth - kDesignWidth, 0.f);
-    LogValue("reference Width:", referenceWidth);
-    LogValue("Screen Width:", screenWidth);
-    LogValue("Screen Height:", screenHeight);
-    LogValue("Extra Width:", extraWidth);
-
-    targetX = extraWidth * 0.5f;
+    targetX = ExtraUIWidth(kDesignWidth) * 0.5f;
     hiddenX = targetX - slideDistance;
     if (_frameRect) _frameRect->anchoredPosition.x = hiddenX;
 }

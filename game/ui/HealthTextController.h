@@ -1,7 +1,8 @@
 #pragma once
 // The hero's health bar. Its fill is the hero's health over its maximum, so every hit shows, and at or
 // below lowHealthFraction it pulses towards lowHealthColor; its frame slides in or out along x by
-// slideDistance at 100 UI units per second as isOnScreen asks (the dialog box and the boss hide and show it). On screens wider than 800 x 450 UI units both of its
+// slideDistance at 100 UI units per second as isOnScreen asks (the dialog box and the boss hide and show
+// it). On screens wider than 800 x 450 UI units both of its
 // positions move right by half the extra width, clear of a phone's rounded corners.
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"

@@ -27,6 +27,24 @@ void TitleSceneManager::Reflect(TypeBuilder<TitleSceneManager>& t) {
     t.Operation("ContinueGame", &TitleSceneManager::ContinueGame);
 }
 
+void TitleSceneManager::OnEnable() { runtime().sceneLoadFailed.Subscribe(this, &TitleSceneManager::OnSceneLoadFailed); }
+void TitleSceneManager::OnDisable() {
+    runtime().sceneLoadFailed.Unsubscribe(this, &TitleSceneManager::OnSceneLoadFailed);
+}
+
+// The next scene could not be built: START works again, and the player is told why nothing happened.
+void TitleSceneManager::OnSceneLoadFailed(const Runtime::SceneInfo& scene, const std::string&) {
+    isStarted = false;
+    if (startButton)
+        if (auto* button = startButton->GetComponent<Button>()) button->interactable = true;
+    if (controlHint) {
+        StopAllRoutines();
+        controlHint->text = "The scene " + scene.name + " could not be opened. See the log for why.";
+        controlHint->color = Color{1, 0.45f, 0.5f, 1};
+    }
+    if (MusicPlayer* music = MusicPlayer::Instance()) music->Unmute(kMusicFadeOut);
+}
+
 void TitleSceneManager::Start() {
     // Hidden from the first frame, not only once the wait is over, so it never shows and then vanishes.
     if (controlHint) controlHint->color = Color{1, 1, 1, 0};

@@ -7,6 +7,7 @@
 #include "engine/core/InputValue.h"
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
+#include "engine/core/Runtime.h"
 #include "engine/data/Reflection.h"
 
 namespace engine { class Text; }
@@ -38,8 +39,11 @@ public:
     void QuitGame();
 
     void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
+    void OnSceneLoadFailed(const engine::Runtime::SceneInfo& scene, const std::string& reason);
     engine::Routine FadeInHint(float waitTime, float fadeTime);
     engine::Routine SelectStart();
     void ShowContinue();

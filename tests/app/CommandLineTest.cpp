@@ -103,3 +103,31 @@ TEST_F(HeadlessRun, RefusedInputEndsWithStatusTwo) {
     EXPECT_EQ(RunWith({"--headless", "--scene", "NoSuchScene", "--frames", "1"}), 2);
     EXPECT_EQ(RunWith({"--headless", "--scene", "99", "--frames", "1"}), 2);
 }
+
+TEST_F(HeadlessRun, ABuildIndexPastAnyNumberIsRefused) {
+    EXPECT_EQ(RunWith({"--headless", "--scene", "2147483648", "--frames", "1"}), 2);
+    EXPECT_EQ(RunWith({"--headless", "--scene", "99999999999999999999", "--frames", "1"}), 2);
+}
+
+// A run that was asked for a file and did not write it in full fails, and says which file.
+TEST_F(HeadlessRun, AnOutputNotWrittenFailsTheRun) {
+    const std::string missing = P("no/such/dir");
+    struct Case {
+        const char* what;
+        std::vector<std::string> extra;
+        int status;
+    };
+    for (const Case& c : std::vector<Case>{
+             {"log in a missing folder", {"--log", missing + "/l.txt"}, 2},
+             {"trace in a missing folder", {"--trace", "Mover:" + missing + "/t.csv"}, 2},
+             {"dump in a missing folder", {"--dump-state", "3:" + missing + "/a.json"}, 1},
+             {"dump after the last frame", {"--dump-state", "50:" + P("late.json")}, 1},
+             {"log on a full disk", {"--log", "/dev/full"}, 1},
+             {"trace on a full disk", {"--trace", "Mover:/dev/full"}, 1},
+             {"every output written", {"--dump-state", "5:" + P("ok.json"), "--log", P("ok.txt")}, 0}}) {
+        std::vector<std::string> args{"--headless", "--scene", P("scene.yaml"), "--frames", "10"};
+        args.insert(args.end(), c.extra.begin(), c.extra.end());
+        EXPECT_EQ(RunWith(args), c.status) << c.what;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dir / "late.json"));
+}

@@ -1,6 +1,7 @@
 // Level1 "Boot sector" as a player meets it: the scripted play-through from the start to the end room, the
 // places the level means to be impassable without the right move, the doors' equations, the penned patrol
-// walkers, and a respawn at a checkpoint that leaves the hero standing on the floor.
+// walkers, a respawn at a checkpoint that leaves the hero standing on the floor, and the Watchdog's two
+// terminals filling the dialog counter.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,11 +11,15 @@
 #include <vector>
 
 #include "engine/core/Time.h"
+#include "engine/data/TextAsset.h"
+#include "engine/data/Scenes.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/CheckPoint.h"
 #include "game/core/GameMaster.h"
+#include "game/dialog/DialogCounter.h"
+#include "game/dialog/DialogSystem.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
@@ -56,7 +61,7 @@ protected:
     }
 };
 
-TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheStart) {
+TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLevel2) {
     InputScript script = InputScript::Load(GATECRASH_TEST_DIR "/scenes/level1_playthrough.txt");
     ASSERT_FALSE(script.events.empty());
     const int last = script.events.back().frame;
@@ -92,6 +97,9 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
     bool reachedCp1 = false, reachedCp2 = false;
     input().SetScript(std::move(script));
 
+    // Whatever the build puts after the end room is where its gate leads.
+    const auto& build = engine::Scenes::Build();
+    const std::string afterEnd = build.scenes.at(static_cast<size_t>(build.IndexOf("Level1End") + 1));
     int endAt = -1, wrapAt = -1;
     while (Time::frameCount < last) {
         Frames(1);
@@ -108,12 +116,12 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndWrapsToTheSt
             EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
             for (auto& s : sounds()) EXPECT_NE(s.clip, "sfx/hurt") << "the run was hurt at frame " << s.frame;
         }
-        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == "End") wrapAt = Time::frameCount;
+        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == afterEnd) wrapAt = Time::frameCount;
     }
     ASSERT_GT(endAt, 0) << "Level1End did not load within the script's " << last << " frames";
     EXPECT_LT(endAt / 60.f, 60.f) << "the play-through of Level1 should stay under a minute of game time";
-    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to the end scene";
-    EXPECT_EQ(rt().activeScene().name, "End");
+    EXPECT_GT(wrapAt, endAt) << "the end room's gate leads on to " << afterEnd;
+    EXPECT_EQ(rt().activeScene().name, afterEnd);
     std::vector<std::string> loud = Errors();
     for (auto& w : Messages(LogLevel::Warning)) loud.push_back(w);
     EXPECT_TRUE(loud.empty()) << loud.size() << " errors or warnings, first: " << (loud.empty() ? "" : loud.front());
@@ -254,6 +262,36 @@ TEST_F(Level1, DeathAfterTheSecondCheckpointRespawnsThereStandingOnTheFloor) {
     EXPECT_NEAR(at.y, 4.915f, 0.02f) << "the hero respawns standing on the floor, not inside it";
     EXPECT_TRUE(controller()->IsGrounded());
     EXPECT_EQ(health->Health(), health->maxHealth);
+}
+
+TEST_F(Level1, BothTerminalsTellTheirStoryAndFillTheCounter) {
+    auto* counter = Get<DialogCounter>("DialogCounter");
+    ASSERT_NE(counter, nullptr);
+    EXPECT_EQ(counter->totalDialogCount, 2);
+    auto* box = Get<DialogSystem>("DialogBox/Panel");
+    ASSERT_NE(box, nullptr);
+    struct Terminal { const char* name; float x; const char* script; };
+    for (const Terminal& t : {Terminal{"TerminalTrench", 54, "level1_trench"}, Terminal{"TerminalFirewall", 191.5f, "level1_firewall"}}) {
+        SCOPED_TRACE(t.script);
+        PlaceHero({t.x, 4.91f}, 2);
+        EXPECT_TRUE(Find(std::string(t.name) + "/Hint")->activeSelf()) << "the sign shows where interacting is possible";
+        input().InjectAction("Interact", 1);
+        Frames(2);
+        input().InjectAction("Interact", 0);
+        ASSERT_TRUE(box->isRunning());
+        EXPECT_EQ(box->textFile->resourceName(), t.script);
+        EXPECT_TRUE(controller()->onDialog);
+        // Read through it with start held, as the skip button does.
+        input().InjectAction("UIStart", 1);
+        for (int i = 0; i < 60 * 20 && box->isRunning(); ++i) Frames(1);
+        input().InjectAction("UIStart", 0);
+        Frames(2);
+        EXPECT_FALSE(box->isRunning());
+        EXPECT_FALSE(controller()->onDialog);
+    }
+    EXPECT_EQ(counter->dialogs, (std::vector<std::string>{"level1_trench", "level1_firewall"}));
+    EXPECT_EQ(Get<Text>("DialogCounter/Count")->text, "已收集对话(2/2)");
+    EXPECT_TRUE(Messages(LogLevel::Warning).empty()) << Messages(LogLevel::Warning).front();
 }
 
 }  // namespace

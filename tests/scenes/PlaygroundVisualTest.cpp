@@ -104,6 +104,7 @@ TEST_F(PlaygroundVisual, OneTargetOfEachTypeStandsOnTheFloorWearingItsBubble) {
     const engine::LayerMask ground = engine::LayerMask::GetMask({"Ground"});
     for (EnemyHealth* health : All<EnemyHealth>()) {
         engine::SceneObject& target = health->sceneObject();
+        if (target.name.rfind("Target", 0) != 0) continue;  // the enemy yard past the range
         SCOPED_TRACE(target.Path());
         ++seen[health->type];
         xs.push_back(target.transform.position().x);

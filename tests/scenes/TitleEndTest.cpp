@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -200,6 +202,28 @@ TEST_F(TitleEnd, RestartFromTheCheckpointReloadsTheLevelWithTheHeroThere) {
     EXPECT_NEAR(hero->transform.position().x, checkpoint.x, 0.5f);
     EXPECT_TRUE(GameMaster::instance()->hasCheckPointPosition);
     EXPECT_NEAR(GameMaster::instance()->lastCheckPointPosition.x, checkpoint.x, 0.5f);
+}
+
+// A next scene that is missing or broken must not leave the player on a black, dead title.
+TEST_F(TitleEnd, StartIntoASceneThatCannotOpenFadesBackAndOffersStartAgain) {
+    const auto dir = std::filesystem::temp_directory_path() / ("gc_title_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string broken = (dir / "Broken.yaml").string();
+    std::ofstream(broken) << "objects:\n  - components: [Nope]\n";
+    for (const std::string& next : {broken, std::string("NoSuchScene")}) {
+        SCOPED_TRACE(next);
+        Scenes::SetBuild(BuildSettings{{"TitleScene", next}, {}});
+        OpenMenu();
+        GameMaster* gm = GameMaster::instance();
+        Button* start = Get<Button>("Menu/Start");
+        start->Press();
+        Seconds(3 * gm->transitionTime + 0.5f);
+        EXPECT_EQ(rt().activeScene().name, "TitleScene");
+        EXPECT_TRUE(start->interactable);
+        EXPECT_NE(Get<Text>("Menu/ControlHint")->text.find("could not be opened"), std::string::npos);
+        EXPECT_FALSE(Errors().empty());
+    }
+    std::filesystem::remove_all(dir);
 }
 
 TEST_F(TitleEnd, QuitLogsAtOnceAndEndsTheRunHalfASecondLater) {

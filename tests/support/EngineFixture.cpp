@@ -24,6 +24,7 @@ void EngineFixture::SetUp() {
     GameSettings::Current() = GameSettings{};
     engine::Application::SimulateFocus(true);
     options.headless = true;
+    options.seed = 1;  // scene loads restart the stream from it
     runtime_ = std::make_unique<engine::Runtime>(options);
 }
 

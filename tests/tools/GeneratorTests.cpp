@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <yaml-cpp/yaml.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -94,6 +95,37 @@ TEST_F(GeneratorTest, EveryRefusedSourceIsReportedAndTheRestStillBuild) {
     EXPECT_NE(report.errors[1].find("sfx/bad.yaml:1: 'wave' is 'kazoo'"), std::string::npos) << report.errors[1];
     EXPECT_TRUE(fs::exists(root_ / "out/art/dot.png"));
     EXPECT_TRUE(fs::exists(root_ / "out/sfx/hiss.wav"));
+}
+
+TEST_F(GeneratorTest, AFolderInPlaceOfASourceIsAnErrorAndKeepsTheOldOutput) {
+    WriteSmallSet();
+    Generator::Run(Options("out"));
+    fs::remove(root_ / "src/sfx/hiss.yaml");
+    fs::create_directories(root_ / "src/sfx/hiss.yaml");
+    const GeneratorReport report = Generator::Run(Options("out"));
+    ASSERT_EQ(report.errors.size(), 1u);
+    EXPECT_NE(report.errors[0].find("hiss.yaml: not a file"), std::string::npos) << report.errors[0];
+    EXPECT_TRUE(fs::exists(root_ / "out/sfx/hiss.wav"));
+}
+
+// Small sources that would take gigabytes or many minutes are refused at once.
+TEST_F(GeneratorTest, SourcesTooCostlyToBuildAreRefusedQuickly) {
+    std::string sheet = "palette\n  C #00d5ed\nframe big\n";
+    for (int y = 0; y < 1024; ++y) sheet += "  " + std::string(1024, 'C') + "\n";
+    for (int i = 0; i < 20; ++i) sheet += "frame copy" + std::to_string(i) + " from big\n";
+    Write("art/huge.txt", sheet);
+    Write("music/endless.yaml", "tempo: 30\nbars: 16\ninstruments:\n  n: {wave: sine, envelope: {release: 10}}\n"
+                                "voices:\n" + [] {
+                                    std::string v;
+                                    for (int i = 0; i < 16; ++i) v += "  - {instrument: n, notes: '[ c4 ]x16'}\n";
+                                    return v;
+                                }());
+    const auto begin = std::chrono::steady_clock::now();
+    const GeneratorReport report = Generator::Run(Options("out"));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 10.0);
+    ASSERT_EQ(report.errors.size(), 2u);
+    EXPECT_NE(report.errors[0].find("pixels together"), std::string::npos) << report.errors[0];
+    EXPECT_NE(report.errors[1].find("seconds to render"), std::string::npos) << report.errors[1];
 }
 
 TEST_F(GeneratorTest, MissingSourceFolderIsAnError) {

@@ -104,6 +104,11 @@ TEST(SheetTest, ReservedWordsAreQuotedAsFrameNames) {
     EXPECT_NE(packed.yaml.find("  \"on\": {rect:"), std::string::npos) << packed.yaml;
 }
 
+TEST(SheetTest, ALineOfOtherBlanksIsABlankLine) {
+    const SpriteSheet sheet = SheetParser::Parse("art/odd.txt", "palette\n  C #00d5ed\n\v\f\nframe a\n  C\n");
+    ASSERT_EQ(sheet.frames.size(), 1u);
+}
+
 struct BadSheet {
     const char* what;
     const char* text;

@@ -137,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadSound{"layer key", "layers:\n  - wave: sine\n  - wave: sine\n    volum: 1\n", 4, "unknown key 'volum'"},
         BadSound{"layers empty", "layers: []\n", 1, "list of layers"},
         BadSound{"malformed yaml", "wave: square\nenvelope: {attack: 0.1\n", 3, "end of map flow"},
-        BadSound{"too long", "envelope: {sustain: 11}\n", 1, "outside 0 .. 10"}),
+        BadSound{"too long", "envelope: {sustain: 11}\n", 1, "outside 0 .. 10"},
+        BadSound{"a list as a key", "wave: sine\n? [a, b]\n: 1\n", 2, "a key must be a word"}),
     [](const testing::TestParamInfo<BadSound>& info) {
         std::string name = info.param.what;
         for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';

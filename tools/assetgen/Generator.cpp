@@ -82,8 +82,17 @@ void RunJob(const GeneratorJob& job, const std::string& extension, const std::se
         return;
     }
     std::vector<fs::path> sources;
-    for (const auto& entry : fs::directory_iterator(job.sourceDir))
-        if (entry.is_regular_file() && entry.path().extension() == extension) sources.push_back(entry.path());
+    bool refusedSource = false;
+    for (const auto& entry : fs::directory_iterator(job.sourceDir)) {
+        if (entry.path().extension() != extension) continue;
+        if (entry.is_regular_file()) {
+            sources.push_back(entry.path());
+        } else {
+            // A folder or a device named like a source is a mistake; its old output stays until it is mended.
+            report.errors.push_back(entry.path().string() + ": not a file");
+            refusedSource = true;
+        }
+    }
     std::sort(sources.begin(), sources.end());
 
     std::set<std::string> produced;
@@ -113,6 +122,7 @@ void RunJob(const GeneratorJob& job, const std::string& extension, const std::se
     }
     // Whatever this tool made earlier from a source that is gone goes too, so the game cannot load it.
     // A refused source keeps its last good output out of the way as well: nothing stale survives a failure.
+    if (refusedSource) return;
     for (const auto& entry : fs::directory_iterator(job.outputDir)) {
         const std::string name = entry.path().filename().string();
         if (entry.is_regular_file() && outputExtensions.count(entry.path().extension().string()) && !produced.count(name))

@@ -15,6 +15,9 @@ namespace assetgen {
 namespace {
 
 constexpr double kMaxLoopSeconds = 300;
+// Seconds of notes rendered one by one (every repeat, every tail): rendering costs this, not the loop's
+// length, so long notes repeated in many voices are refused before they take minutes.
+constexpr double kMaxNoteSeconds = 3600;
 constexpr double kPi = 3.14159265358979323846;
 
 std::vector<std::string> InstrumentKeys() {
@@ -67,7 +70,7 @@ Score Score::Parse(const std::string& file, const std::string& text) {
     for (const auto& entry : instruments) {
         const YamlReader r(file, entry.second, InstrumentKeys());
         Instrument in;
-        in.name = entry.first.as<std::string>();
+        in.name = top.Key(entry.first);
         in.tone = Tone::Read(r);
         const YamlReader env = r.Child("envelope", {"attack", "decay", "sustain", "release"});
         in.attack = std::max(env.Number("attack", 0.005, 0, 10), 0.001);  // no click at a note's start
@@ -87,7 +90,7 @@ Score Score::Parse(const std::string& file, const std::string& text) {
     std::map<std::string, NoteText> patterns;
     if (const YAML::Node p = root["patterns"]) {
         if (!p.IsMap()) top.Fail(p, "'patterns' must map names to note text");
-        for (const auto& entry : p) patterns[entry.first.as<std::string>()] = ReadNoteText(top, entry.second, "a pattern");
+        for (const auto& entry : p) patterns[top.Key(entry.first)] = ReadNoteText(top, entry.second, "a pattern");
     }
 
     const YAML::Node voices = root["voices"];
@@ -124,6 +127,17 @@ Score Score::Parse(const std::string& file, const std::string& text) {
     }
     if (score.Duration() > kMaxLoopSeconds)
         throw SourceError(file, 0, "the loop lasts longer than " + std::to_string(int(kMaxLoopSeconds)) + " seconds");
+    double noteSeconds = 0;
+    for (const auto& v : score.voices) {
+        const Instrument& in = score.instruments[v.instrument];
+        double perRepeat = 0;
+        for (const NoteEvent& note : v.notes)
+            if (note.midi >= 0) perRepeat += note.length * score.SecondsPerStep() * in.gate + in.release;
+        noteSeconds += perRepeat * (score.loopSteps / v.steps);
+    }
+    if (noteSeconds > kMaxNoteSeconds)
+        throw SourceError(file, 0, "the notes together last longer than " + std::to_string(int(kMaxNoteSeconds)) +
+                                       " seconds to render");
     return score;
 }
 

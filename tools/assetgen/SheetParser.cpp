@@ -13,6 +13,9 @@ namespace assetgen {
 namespace {
 
 constexpr int kMaxFrameSize = 1024;
+// All frames together: a 4096 x 4096 sheet at most, so a small source of derived frames cannot ask for
+// gigabytes.
+constexpr long long kMaxSheetPixels = 4096LL * 4096;
 
 struct Line {
     int number = 0;
@@ -21,10 +24,13 @@ struct Line {
     std::string text;  // trimmed
 };
 
+// Every blank that Words splits on, so a line that trims to text always has a first word.
+constexpr const char* kBlanks = " \t\r\v\f\n";
+
 std::string Trim(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t\r");
+    const size_t a = s.find_first_not_of(kBlanks);
     if (a == std::string::npos) return "";
-    const size_t b = s.find_last_not_of(" \t\r");
+    const size_t b = s.find_last_not_of(kBlanks);
     return s.substr(a, b - a + 1);
 }
 
@@ -267,6 +273,9 @@ private:
             frame.pivotX = PivotValue(header, pivot->first, frame.pixels.width());
             frame.pivotY = PivotValue(header, pivot->second, frame.pixels.height());
         }
+        sheetPixels_ += static_cast<long long>(frame.pixels.width()) * frame.pixels.height();
+        if (sheetPixels_ > kMaxSheetPixels)
+            Fail(header, "the sheet's frames hold more than " + std::to_string(kMaxSheetPixels) + " pixels together");
         sheet_.frames.push_back(std::move(frame));
         return i;
     }
@@ -279,6 +288,7 @@ private:
     std::map<char, Rgba> palette_;
     std::map<std::string, std::vector<std::string>> sources_;
     SpriteSheet sheet_;
+    long long sheetPixels_ = 0;
 };
 
 }  // namespace

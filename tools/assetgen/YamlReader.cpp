@@ -1,6 +1,7 @@
 #include "YamlReader.h"
 
 #include "SourceError.h"
+#include "engine/data/YamlGuard.h"
 
 #include <cmath>
 #include <sstream>
@@ -14,6 +15,7 @@ int LineOf(const YAML::Node& node) {
 }
 
 YAML::Node YamlReader::Parse(const std::string& file, const std::string& text) {
+    if (auto problem = engine::CheckYaml(text)) throw SourceError(file, problem->line, problem->message);
     try {
         return YAML::Load(text);
     } catch (const YAML::Exception& e) {
@@ -26,7 +28,7 @@ YamlReader::YamlReader(std::string file, YAML::Node node, const std::vector<std:
     : file_(std::move(file)), node_(node.IsDefined() && !node.IsNull() ? node : YAML::Node(YAML::NodeType::Map)) {
     if (!node_.IsMap()) Fail(node_, "expected a mapping of keys");
     for (const auto& entry : node_) {
-        const std::string key = entry.first.as<std::string>();
+        const std::string key = Key(entry.first);
         bool found = false;
         for (const auto& k : known) found = found || key == k;
         if (!found) {
@@ -35,6 +37,11 @@ YamlReader::YamlReader(std::string file, YAML::Node node, const std::vector<std:
             Fail(entry.first, "unknown key '" + key + "' (expected one of: " + list + ")");
         }
     }
+}
+
+std::string YamlReader::Key(const YAML::Node& key) const {
+    if (!key.IsScalar()) Fail(key, "a key must be a word, not a list or a mapping");
+    return key.Scalar();
 }
 
 int YamlReader::Line() const { return assetgen::LineOf(node_); }

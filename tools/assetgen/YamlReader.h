@@ -34,6 +34,8 @@ public:
 
     [[noreturn]] void Fail(const YAML::Node& at, const std::string& message) const;
     [[noreturn]] void Fail(const std::string& message) const;
+    /// A map key's text; a key that is a list or a map is refused at its position.
+    std::string Key(const YAML::Node& key) const;
 
 private:
     std::string file_;

@@ -9,6 +9,7 @@
 #include "engine/data/Asset.h"
 #include "engine/data/DataError.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/data/YamlParse.h"
 
 namespace engine::ads {
 
@@ -132,10 +133,9 @@ AdSettings ParseAdSettings(const std::string& yaml, const std::string& displayNa
                            const char* (*env)(const char*)) {
     AdSettings s;
     try {
-        s = FromNode(YAML::Load(yaml), displayName);
-    } catch (const YAML::Exception& e) {
-        Log::Warning(DataError::At(displayName, e.mark.line + 1, e.mark.column + 1, e.msg + "; using the defaults")
-                         .what());
+        s = FromNode(ParseYamlText(yaml, displayName), displayName);
+    } catch (const DataError& e) {
+        Log::Warning(std::string(e.what()) + "; using the defaults");
     }
     ApplyEnvironment(s, env);
     return s;

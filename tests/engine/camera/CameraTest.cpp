@@ -42,6 +42,8 @@ TEST_F(CameraTest, SceneSectionRefusesUnknownKeysAndMissingTargets) {
     EXPECT_THROW(LoadSceneText("camera: {size: 7, folow: Hero}\nobjects: []\n"), engine::DataError);
     EXPECT_THROW(LoadSceneText("camera: {size: 7, follow: Nobody}\nobjects: []\n"), engine::DataError);
     EXPECT_THROW(LoadSceneText("camera: {size: 0}\nobjects: []\n"), engine::DataError);
+    EXPECT_THROW(LoadSceneText("camera: {size: 7, components: [NoSuchThing]}\nobjects: []\n"), engine::DataError);
+    EXPECT_THROW(LoadSceneText("camera: {size: 7, components: [{CameraNoise: {gain: 1}}]}\nobjects: []\n"), engine::DataError);
 }
 
 TEST_F(CameraTest, DeadZoneHoldsTheCameraUntilTheTargetLeavesIt) {

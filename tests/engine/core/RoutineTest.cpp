@@ -100,3 +100,33 @@ TEST_F(Routines, WaitUntilAndFixedStepAndErrors) {
     EXPECT_TRUE(done);
     EXPECT_TRUE(Logged("routine failed: kaput", LogLevel::Error));
 }
+
+TEST_F(Routines, WaitForRoutineWaitsForRoutinesStartedElsewhereSideBySide) {
+    LoadSceneText("objects: [{name: A, components: [Probe]}, {name: B, components: [Probe]}]");
+    Probe* a = Get<Probe>("A");
+    Probe* b = Get<Probe>("B");
+    RoutineId slow = b->StartRoutine(Mark("slow", 0.5f));
+    RoutineId quick = b->StartRoutine(Mark("quick", 0.25f));
+    int endFrame = 0;
+    a->StartRoutine([](RoutineId s, RoutineId q, int& end) -> Routine {
+        co_await WaitForRoutine(s);
+        co_await WaitForRoutine(q);  // already over: no further wait
+        co_await WaitForRoutine(RoutineId{});
+        end = Time::frameCount;
+    }(slow, quick, endFrame));
+    EXPECT_TRUE(b->IsRoutineRunning(slow));
+    Frames(40);
+    EXPECT_EQ(marks, (std::vector<std::string>{"quick", "slow"}));
+    EXPECT_FALSE(b->IsRoutineRunning(slow));
+    EXPECT_EQ(endFrame, 30) << "both ran side by side: the wait is the longer one";
+
+    // A routine stopped before its end releases its waiter too.
+    RoutineId forever = b->StartRoutine(Mark("never", 100));
+    bool released = false;
+    a->StartRoutine([](RoutineId f, bool& r) -> Routine { co_await WaitForRoutine(f); r = true; }(forever, released));
+    Frames(2);
+    EXPECT_FALSE(released);
+    b->StopRoutine(forever);
+    Frames(1);
+    EXPECT_TRUE(released);
+}

@@ -2,6 +2,8 @@
 // changed at run time.
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "engine/core/Time.h"
 #include "PhysicsFixture.h"
 #include "engine/physics/BoxCollider.h"
@@ -212,6 +214,26 @@ objects:
     Get<BoxCollider>("Flat")->size = {1, 1};
     FixedSteps(1);
     EXPECT_TRUE(Get<BoxCollider>("Flat")->simulated());
+}
+
+// A behaviour's bad arithmetic must not reach the physics library, which aborts on such a pose.
+TEST_F(BodyTest, AnUnusablePoseSetByCodeIsLoggedAndTheBodyStays) {
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    for (Vec2 bad : {Vec2{nan, 0}, Vec2{0, inf}, Vec2{3e7f, 0}}) {
+        Floating(1);
+        FixedSteps(1);
+        Find("Hero")->transform.SetPosition(bad);
+        FixedSteps(1);
+        EXPECT_TRUE(Logged("non-finite or far-off position", LogLevel::Error));
+        EXPECT_NEAR(BodyOf("Hero")->position().x, 0, 1e-4f);
+        EXPECT_NEAR(Find("Hero")->transform.position().y, 5, 1e-4f);
+    }
+}
+
+TEST_F(BodyTest, ARayTooShortToLeaveItsOriginFindsNothing) {
+    Floating(1);
+    RaycastHit hit = Physics::Raycast({1e6f, 2e9f}, {0, -1}, 1e-3f, LayerMask::GetMask({"Default"}));
+    EXPECT_FALSE(hit);
 }
 
 TEST_F(BodyTest, GetContactsRefusesAMissingBuffer) {

@@ -1,7 +1,7 @@
 // The pause panel as a level carries it (assets/templates/ui/PausePanel.yaml, beside the touch layer and the
 // real hero): Escape stops and restarts time and swaps the touch controls for the continue button, the
-// scroll keys work on unscaled time while paused, open dialogs keep Escape out, losing focus pauses, the
-// options open over it, and its sliders set the saved volumes (MixerSliderLink is tested on its own).
+// scroll keys work on unscaled time while paused, an open dialog box keeps Escape out, losing focus pauses,
+// the options open over it, and its sliders set the saved volumes (MixerSliderLink is tested on its own).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,6 +23,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/MixerSliderLink.h"
 #include "game/core/SettingsApplier.h"
+#include "game/dialog/DialogSystem.h"
 #include "support/EngineFixture.h"
 
 namespace gctest {
@@ -30,17 +31,6 @@ namespace {
 
 using engine::AudioMixer;
 using engine::Time;
-
-// Stands in for the dialog box where the dialog module is not linked in; the panel only asks whether a
-// component registered as "DialogSystem" is active and enabled.
-class StandInDialog : public engine::Behaviour {
-    REFLECT_TYPE(StandInDialog)
-};
-void StandInDialog::Reflect(engine::TypeBuilder<StandInDialog>&) {}
-
-void EnsureDialogType() {
-    if (!engine::Reflection::Find("DialogSystem")) engine::detail::RegisterComponentType<StandInDialog>("DialogSystem");
-}
 
 // The lines a level adds: the touch layer's continue button resumes through the panel.
 std::string Level(const std::string& extra = "") {
@@ -242,7 +232,6 @@ TEST_F(PausePanelTest, ScrollKeysMoveTheBarHalfItsRangePerSecondOfRealTimeWhileP
 }
 
 TEST_F(PausePanelTest, EscapeIsIgnoredOnlyWhileADialogSystemIsActiveAndEnabled) {
-    EnsureDialogType();
     struct Case {
         const char* name;
         bool objectActive, componentEnabled, pauses;
@@ -250,10 +239,10 @@ TEST_F(PausePanelTest, EscapeIsIgnoredOnlyWhileADialogSystemIsActiveAndEnabled) 
     for (Case c : {Case{"dialog open", true, true, false}, Case{"dialog box hidden", false, true, true},
                    Case{"dialog system disabled", true, false, true}}) {
         SCOPED_TRACE(c.name);
-        Boot("  - name: DialogBox\n    active: " + std::string(c.objectActive ? "true" : "false") +
-             "\n    components: [DialogSystem]\n");
-        for (auto& comp : Find("DialogBox")->components())
-            if (engine::Reflection::Of(comp.get())->name == "DialogSystem") comp->SetEnabled(c.componentEnabled);
+        Boot("  - template: ui/DialogBox\n    set: {\"Panel:DialogSystem.textFile\": dialogs/intro_move}\n");
+        Get<DialogSystem>("DialogBox/Panel")->SetEnabled(c.componentEnabled);
+        Find("DialogBox/Panel")->SetActive(c.objectActive);
+        Frames(1);
         Tap("Escape");
         EXPECT_EQ(panelShown(), c.pauses);
         EXPECT_EQ(Time::timeScale, c.pauses ? 0.f : 1.f);

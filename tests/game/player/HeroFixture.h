@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -146,6 +147,18 @@ objects:
         for (auto& child : Find("Hero/Blade")->children())
             if (child->activeSelf()) out.push_back(child->name);
         return out;
+    }
+    /// Holds jump from the ground and returns the rise of the peak above the start and the frames to it.
+    std::pair<float, int> HeldJump() {
+        float start = Y(), peak = Y();
+        int peakFrame = 0;
+        Press("Jump");
+        for (int f = 1; f <= 90; ++f) {
+            Frames(1);
+            if (Y() > peak + 1e-5f) peak = Y(), peakFrame = f;
+        }
+        Release("Jump");
+        return {peak - start, peakFrame};
     }
     /// Runs frames until the hero has a ground contact and is not jumping (at most `limit` frames).
     bool FramesUntilGrounded(int limit = 240) {

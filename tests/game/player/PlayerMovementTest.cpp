@@ -25,18 +25,6 @@ protected:
         t->root = YAML::Load("name: " + name);
         return t;
     }
-    /// Holds jump from the ground and returns the rise of the peak above the start and the frames to it.
-    std::pair<float, int> HeldJump() {
-        float start = Y(), peak = Y();
-        int peakFrame = 0;
-        Press("Jump");
-        for (int f = 1; f <= 90; ++f) {
-            Frames(1);
-            if (Y() > peak + 1e-5f) peak = Y(), peakFrame = f;
-        }
-        Release("Jump");
-        return {peak - start, peakFrame};
-    }
 };
 
 TEST_F(PlayerMovement, WakeDerivesGravityAndLaunchSpeedFromHeightAndApexTime) {

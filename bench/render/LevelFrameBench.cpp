@@ -1,0 +1,71 @@
+// CPU time of one frame of a real level with the software renderer at 1280x720: the draw alone, and the
+// whole frame (behaviours, physics, camera, draw) with the hero standing at its start. Run before and
+// after a change to what a level draws, e.g. its backdrop layers. Scenes are the arguments (names of the
+// build or YAML files), Level1 when none: bench_levelframe Level1 /tmp/Level1_before.yaml
+#include <benchmark/benchmark.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Runtime.h"
+#include "engine/core/Time.h"
+#include "engine/data/ProjectFiles.h"
+#include "engine/data/Scenes.h"
+#include "engine/render/RenderSystem.h"
+
+namespace {
+
+using namespace engine;
+
+struct LevelRun {
+    explicit LevelRun(const std::string& scene) {
+        ProjectFiles::LoadDefaults();
+        Random::Seed(1);
+        RuntimeOptions opts;
+        opts.headless = true;
+        rt = std::make_unique<Runtime>(opts);
+        Runtime::SceneInfo info;
+        std::string error;
+        if (!Scenes::Resolve(scene, info, error)) { Log::Error(error); return; }
+        Scenes::LoadNow(info);
+        for (int i = 0; i < 120; ++i) rt->Frame(Time::fixedDeltaTime);  // fades over, caches filled
+        render = rt->GetSystem<RenderSystem>();
+    }
+    std::unique_ptr<Runtime> rt;
+    RenderSystem* render = nullptr;
+};
+
+void BM_LevelDraw(benchmark::State& state, const char* scene) {
+    LevelRun run(scene);
+    if (!run.render) { state.SkipWithError("scene did not load"); return; }
+    for (auto _ : state) {
+        run.render->DrawFrame();
+        benchmark::ClobberMemory();
+    }
+    state.counters["renderers"] = run.render->lastDrawnCount();
+}
+
+void BM_LevelFrame(benchmark::State& state, const char* scene) {
+    LevelRun run(scene);
+    if (!run.render) { state.SkipWithError("scene did not load"); return; }
+    run.render->drawEveryFrame = true;
+    for (auto _ : state) run.rt->Frame(Time::fixedDeltaTime);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    std::vector<std::string> scenes(argv + 1, argv + argc);
+    if (scenes.empty()) scenes.push_back("Level1");
+    for (const std::string& s : scenes) {
+        benchmark::RegisterBenchmark(("LevelDraw/" + s).c_str(), [s](benchmark::State& st) { BM_LevelDraw(st, s.c_str()); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LevelFrame/" + s).c_str(), [s](benchmark::State& st) { BM_LevelFrame(st, s.c_str()); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+}
