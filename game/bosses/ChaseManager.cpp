@@ -35,6 +35,7 @@ void ChaseManager::Reflect(engine::TypeBuilder<ChaseManager>& t) {
     t.Private("chaseObstaclesInstance", &ChaseManager::chaseObstaclesInstance);
     t.Field("chaseBGM", &ChaseManager::chaseBGM);
     t.Private("_startSpeed", &ChaseManager::_startSpeed);
+    t.Private("_chaseNumber", &ChaseManager::_chaseNumber);
     t.Operation("StartChase", &ChaseManager::StartChase);
     t.Operation("StopChase", &ChaseManager::StopChase);
 }
@@ -75,6 +76,7 @@ void ChaseManager::StartChase() {
     if (_playerHealth) _playerHealth->OnDie.Subscribe(this, &ChaseManager::StopChaseEvent);
     chaser->SetActive(true);
     isChaseing = true;
+    ++_chaseNumber;
     startPosition = chaser->transform.position();
     isStopping = false;
     // A retry is the same chase as the first try, not one that starts at the speed the last one died at.
@@ -104,12 +106,13 @@ void ChaseManager::Update() {
 void ChaseManager::StopChaseEvent() {
     if (!isChaseing || isStopping) return;
     isStopping = true;
-    StartRoutine(StopChaseAfterInterval());
+    StartRoutine(StopChaseAfterInterval(_chaseNumber));
 }
 
-engine::Routine ChaseManager::StopChaseAfterInterval() {
+engine::Routine ChaseManager::StopChaseAfterInterval(int chase) {
     co_await engine::WaitForSeconds(stopInterval);
-    StopChase();
+    // The scene may have called this chase off meanwhile and started the next; that one runs on.
+    if (chase == _chaseNumber) StopChase();
 }
 
 void ChaseManager::StopChase() {

@@ -55,10 +55,11 @@ public:
     float TargetSpeed(float distance) const;
 
 private:
-    engine::Routine StopChaseAfterInterval();
+    engine::Routine StopChaseAfterInterval(int chase);
     void Unsubscribe();
 
     engine::Ref<Player::PlayerHealth> _playerHealth;
     float _startSpeed = 0;  // currentSpeed as the scene set it: where every chase begins
+    int _chaseNumber = 0;   // counts the starts, so a call-off waiting for one chase spares the next
     REFLECT_TYPE(ChaseManager)
 };

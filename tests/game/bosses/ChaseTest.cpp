@@ -45,7 +45,7 @@ TEST_F(ChaseTest, TargetSpeedBandsByDistance) {
 }
 
 TEST_F(ChaseTest, ThePursuerAcceleratesRidesAtTheCameraHeightAndStopsAtTheFinish) {
-    Load(", currentSpeed: 0.5, finishPoint: {ref: Finish}");
+    Load(", currentSpeed: 0.5");
     chase()->StartChase();
     EXPECT_TRUE(chaser()->activeSelf());
     EXPECT_TRUE(Logged("StartChase", engine::LogLevel::Info));
@@ -95,6 +95,18 @@ TEST_F(ChaseTest, TheHerosDeathCallsTheChaseOffAndARetryIsTheFirstTryAgain) {
     KillHero();
     Seconds(3.1f);
     EXPECT_FALSE(chase()->isChaseing) << "a retry is called off the same way";
+}
+
+TEST_F(ChaseTest, ACallOffPendingForOneChaseSparesTheNext) {
+    Load();
+    chase()->StartChase();
+    KillHero();
+    Seconds(1);
+    chase()->StopChase();  // the scene calls it off early, then starts the next one
+    chase()->StartChase();
+    Seconds(2.5f);
+    EXPECT_TRUE(chase()->isChaseing) << "the first death's call-off does not end the second chase";
+    EXPECT_TRUE(chaser()->activeSelf());
 }
 
 TEST_F(ChaseTest, StartingTwiceStoppingEarlyAndMissingPartners) {

@@ -46,8 +46,11 @@ namespace {
 
 using engine::Time;
 
-std::string Level(const std::string& boxSet = "") {
-    return R"(
+// The box's end listeners by default: the probe counts each end.
+const char* const kCountEnds = "[{target: {ref: \"@Probe\"}, component: DialogEndProbe, method: Ended}]";
+
+std::string Level(const std::string& boxSet = "", const std::string& onEnd = kCountEnds) {
+    return std::string(R"(
 objects:
   - name: Floor
     position: [0, -0.5]
@@ -68,14 +71,13 @@ objects:
     components: [DialogEndProbe]
   - template: ui/DialogBox
     set:
-      "Panel:DialogSystem.OnDialogEnd": [{target: {ref: "@Probe"}, component: DialogEndProbe, method: Ended}]
-)" + boxSet;
+)") + "      \"Panel:DialogSystem.OnDialogEnd\": " + onEnd + "\n" + boxSet;
 }
 
 class DialogSystemTest : public EngineFixture {
 protected:
-    void Boot(const std::string& boxSet = "") {
-        LoadSceneText(Level(boxSet));
+    void Boot(const std::string& boxSet = "", const std::string& onEnd = kCountEnds) {
+        LoadSceneText(Level(boxSet, onEnd));
         Seconds(1);  // past the first half second, so the first confirm never counts as a fast one
         ASSERT_TRUE(box() && hero());
     }
@@ -309,9 +311,8 @@ TEST_F(DialogSystemTest, MalformedLinesAreReportedWithTheirLineAndTheRestStillPl
 }
 
 TEST_F(DialogSystemTest, AnEndListenerMayRewireTheListWhileItIsRaised) {
-    Boot("      \"Panel:DialogSystem.OnDialogEnd\":\n"
-         "        - {target: {ref: \"@Probe\"}, component: DialogEndProbe, method: ClearList}\n"
-         "        - {target: {ref: \"@Probe\"}, component: DialogEndProbe, method: Ended}\n");
+    Boot("", "[{target: {ref: \"@Probe\"}, component: DialogEndProbe, method: ClearList},"
+             " {target: {ref: \"@Probe\"}, component: DialogEndProbe, method: Ended}]");
     Play("Hi");
     UntilTyped();
     Tap();
