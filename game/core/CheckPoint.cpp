@@ -1,7 +1,7 @@
 #include "game/core/CheckPoint.h"
 
 #include "engine/physics/Collider.h"
-#include "game/audio/RandomAudioPlayer.h"
+#include "engine/audio/AudioSource.h"
 #include "game/core/GameMaster.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
@@ -28,7 +28,8 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
         }
         isActive = true;
         if (screenObject) screenObject->SetActive(true);
-        if (RandomAudioPlayer* sound = activateSound.get()) sound->PlayRandomSound();
+        // A plain source: a checkpoint must not draw from the seeded rolls of the level.
+        if (engine::AudioSource* sound = activateSound.get()) sound->PlayOneShot(sound->clip);
     }
     ShowHint(true);
     player = obj.GetComponentInParent<Player::PlayerController>(true);

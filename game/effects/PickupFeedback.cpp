@@ -7,7 +7,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/audio/RandomAudioPlayer.h"
+#include "engine/audio/AudioSource.h"
 
 REGISTER_COMPONENT(PickupFeedback)
 void PickupFeedback::Reflect(engine::TypeBuilder<PickupFeedback>& t) {
@@ -21,7 +21,8 @@ void PickupFeedback::Awake() { _playerLayer = engine::Layers::NameToLayer("Playe
 void PickupFeedback::OnTriggerEnter(engine::Collider& other) {
     if (_taken || other.sceneObject().layer() != _playerLayer) return;
     _taken = true;
-    if (RandomAudioPlayer* s = sound.get()) s->PlayRandomSound();
+    // A plain source: a pickup must not draw from the seeded rolls of the level.
+    if (engine::AudioSource* s = sound.get()) s->PlayOneShot(s->clip);
     std::vector<engine::SpriteRenderer*> sprites;
     sceneObject().GetComponentsInChildren(sprites, true);
     for (engine::SpriteRenderer* r : sprites) r->SetEnabled(false);

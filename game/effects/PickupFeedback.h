@@ -7,11 +7,11 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-class RandomAudioPlayer;
+namespace engine { class AudioSource; }
 
 class PickupFeedback : public engine::Behaviour {
 public:
-    engine::Ref<RandomAudioPlayer> sound;  ///< may be empty
+    engine::Ref<engine::AudioSource> sound;  ///< its clip played on pickup; may be empty
     float removeAfter = 1.f;               ///< seconds of game time
 
     bool taken() const { return _taken; }
