@@ -2,6 +2,7 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
 
 namespace engine {
 
@@ -18,6 +19,17 @@ std::vector<Camera*>& Enabled() {
     static std::vector<Camera*> cameras;
     return cameras;
 }
+
+// The renderer draws through the main camera; it cannot ask for it itself, being below this layer.
+bool MainCameraView(RenderSystem::SceneView& out) {
+    Camera* cam = Camera::main();
+    if (!cam) return false;
+    out.view = cam->view();
+    out.background = cam->backgroundColor;
+    return true;
+}
+[[maybe_unused]] const bool g_viewSourceSet = (RenderSystem::SetViewSource(MainCameraView), true);
+
 }  // namespace
 
 void Camera::OnEnable() { Enabled().push_back(this); }

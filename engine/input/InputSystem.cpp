@@ -10,6 +10,7 @@
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
 #include "engine/input/PlayerInput.h"
+#include "engine/platform/Haptics.h"
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEvents.h"
 
@@ -32,9 +33,20 @@ InputActions LoadActions() {
     return {};
 }
 
+// Haptics asks this first; it finds the pad through the running game, so it never outlives what it uses.
+bool RumbleActivePad(float amount, unsigned millis) {
+    Runtime* rt = Runtime::CurrentOrNull();
+    InputSystem* input = rt ? rt->GetSystem<InputSystem>() : nullptr;
+    SDL_GameController* pad = input ? input->gamepad().active() : nullptr;
+    if (!pad) return false;
+    auto level = static_cast<Uint16>(amount * 0xFFFF);
+    return SDL_GameControllerRumble(pad, level, level, millis) == 0;
+}
+
 }  // namespace
 
 InputSystem::InputSystem(Runtime&) : data_(LoadActions()), gamepad_(std::make_unique<Gamepad>(controls_)) {
+    Haptics::SetControllerRumble(RumbleActivePad);
     // Names first, so every map shares one id per action name.
     for (auto& m : data_.maps)
         for (auto& a : m.actions)

@@ -7,7 +7,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Recorder.h"
 #include "engine/core/Runtime.h"
-#include "engine/input/InputSystem.h"
 
 namespace engine {
 namespace {
@@ -21,6 +20,7 @@ constexpr Strength kLight{"light", 0.3f, 25};
 constexpr Strength kMedium{"medium", 0.6f, 45};
 constexpr Strength kHeavy{"heavy", 1.0f, 120};
 
+Haptics::ControllerRumble g_controllerRumble = nullptr;
 SDL_Haptic* g_motor = nullptr;
 bool g_motorTried = false;
 
@@ -42,11 +42,7 @@ void Fire(const Strength& s) {
     Log::Info(std::string("Haptic ") + s.name);
     Runtime* rt = Runtime::CurrentOrNull();
     if (!rt || rt->options().headless) return;
-    if (InputSystem* input = rt->GetSystem<InputSystem>())
-        if (SDL_GameController* pad = input->gamepad().active()) {
-            auto level = static_cast<Uint16>(s.amount * 0xFFFF);
-            if (SDL_GameControllerRumble(pad, level, level, s.millis) == 0) return;
-        }
+    if (g_controllerRumble && g_controllerRumble(s.amount, s.millis)) return;
     if (SDL_Haptic* motor = Motor()) SDL_HapticRumblePlay(motor, s.amount, s.millis);
 }
 
@@ -55,6 +51,8 @@ void Fire(const Strength& s) {
 void Haptics::Light() { Fire(kLight); }
 void Haptics::Medium() { Fire(kMedium); }
 void Haptics::Heavy() { Fire(kHeavy); }
+
+void Haptics::SetControllerRumble(ControllerRumble rumble) { g_controllerRumble = rumble; }
 
 void Haptics::Close() {
     if (g_motor) SDL_HapticClose(g_motor);

@@ -16,6 +16,11 @@ public:
     static void Heavy();
     /// Lets go of the haptic device opened for the motor (SDL shutting down).
     static void Close();
+
+    /// Rumbles the game controller in use; false when there is none, and the device's motor takes over.
+    /// The input layer installs it: controllers are input's, and platform sits below input.
+    using ControllerRumble = bool (*)(float amount, unsigned millis);
+    static void SetControllerRumble(ControllerRumble rumble);
 };
 
 }  // namespace engine

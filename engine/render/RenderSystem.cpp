@@ -6,7 +6,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "engine/camera/Camera.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
@@ -18,15 +17,12 @@
 #include "engine/render/TextCache.h"
 #include "engine/render/TileMapDrawer.h"
 
-#if __has_include("engine/physics/PhysicsSystem.h")
-#include "engine/physics/PhysicsSystem.h"
-#define GATECRASH_HAS_PHYSICS 1
-#endif
-
 namespace engine {
 namespace {
 
 const bool g_registered = RegisterSystem([](Runtime& rt) { return std::make_unique<RenderSystem>(rt); });
+
+RenderSystem::ViewSource g_viewSource = nullptr;
 
 Uint8 Byte(float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.f + 0.5f); }
 
@@ -62,35 +58,12 @@ RenderSystem::RenderSystem(Runtime& rt) {
     }
     text_ = std::make_unique<TextCache>(renderer_);
     tiles_ = std::make_unique<TileMapDrawer>();
-    ctx_ = DrawContext(renderer_, CurrentView());
+    ctx_ = DrawContext(renderer_, CurrentView().view);
     listener_ = SdlEvents::Listen([this](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) showColliders = !showColliders;
     });
     items_.reserve(1024);
     stack_.reserve(256);
-#ifdef GATECRASH_HAS_PHYSICS
-    // F1 shows every collider: static green, moving cyan, triggers yellow.
-    AddDebugPass([this](DrawContext& ctx) {
-        auto* physics = runtime().GetSystem<PhysicsSystem>();
-        if (!physics) return;
-        float w = 2.f / ctx.view().pixelsPerUnit();
-        physics->ForEachCollider([&](const ColliderShape& s) {
-            Color c = s.isTrigger ? Color{1, 0.9f, 0.2f} : s.isStatic ? Color{0.3f, 1, 0.3f} : Color{0.2f, 0.9f, 1};
-            if (s.kind == ColliderShape::Kind::Circle) {
-                constexpr int kSides = 20;
-                for (int i = 0; i < kSides; ++i) {
-                    float a0 = 2 * math::Pi * i / kSides, a1 = 2 * math::Pi * (i + 1) / kSides;
-                    ctx.Line(s.center + Vec2{std::cos(a0), std::sin(a0)} * s.radius,
-                             s.center + Vec2{std::cos(a1), std::sin(a1)} * s.radius, w, c, c);
-                }
-                return;
-            }
-            int n = s.pointCount;
-            int segments = s.kind == ColliderShape::Kind::Polygon ? n : n - 1;
-            for (int i = 0; i < segments && n > 1; ++i) ctx.Line(s.points[i], s.points[(i + 1) % n], w, c, c);
-        });
-    }, 1000);
-#endif
 }
 
 RenderSystem::~RenderSystem() {
@@ -117,12 +90,15 @@ void RenderSystem::CreateTarget(int width, int height) {
     Screen::SetSize(width, height);
 }
 
-View RenderSystem::CurrentView() const {
-    if (Camera* cam = Camera::main()) return cam->view();
-    View v;
-    v.width = Screen::width();
-    v.height = Screen::height();
-    return v;
+void RenderSystem::SetViewSource(ViewSource source) { g_viewSource = source; }
+
+RenderSystem::SceneView RenderSystem::CurrentView() const {
+    SceneView seen;
+    if (g_viewSource && g_viewSource(seen)) return seen;
+    seen = {};
+    seen.view.width = Screen::width();
+    seen.view.height = Screen::height();
+    return seen;
 }
 
 void RenderSystem::AddSimulated(Renderer* r) {
@@ -194,11 +170,10 @@ void RenderSystem::DrawFrame() {
         if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
         SDL_RenderSetViewport(renderer_, nullptr);
     }
-    View view = CurrentView();
-    ctx_.SetView(view);
+    SceneView seen = CurrentView();
+    ctx_.SetView(seen.view);
     ctx_.ResetStats();
-    Color bg = Color::Black();
-    if (Camera* cam = Camera::main()) bg = cam->backgroundColor;
+    const Color& bg = seen.background;
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, Byte(bg.r), Byte(bg.g), Byte(bg.b), 255);
     SDL_RenderClear(renderer_);

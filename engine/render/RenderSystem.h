@@ -63,6 +63,15 @@ public:
     int lastDrawnCount() const { return lastDrawn_; }
     int lastDrawCalls() const { return ctx_.drawCalls(); }
 
+    /// What the world is seen through this frame. The camera layer installs the source, as render sits below
+    /// it; without a source, or when it has nothing, the screen's own view over black.
+    struct SceneView {
+        View view;
+        Color background = Color::Black();
+    };
+    using ViewSource = bool (*)(SceneView& out);
+    static void SetViewSource(ViewSource source);
+
     /// Components simulated every frame in AfterUpdate with scaled time (particles, shatter pieces).
     void AddSimulated(Renderer* r);
     void RemoveSimulated(Renderer* r);
@@ -84,7 +93,7 @@ private:
     };
     void CreateTarget(int width, int height);
     void Collect();
-    View CurrentView() const;
+    SceneView CurrentView() const;
 
     std::unique_ptr<Window> window_;
     SDL_Surface* surface_ = nullptr;  // headless target

@@ -5,17 +5,11 @@
 
 #include "engine/core/Runtime.h"
 #include "engine/data/Asset.h"
+#include "engine/physics/TileMap.h"
 #include "engine/render/DrawContext.h"
 #include "engine/render/Sprite.h"
 
-#if __has_include("engine/physics/TileMap.h")
-#include "engine/physics/TileMap.h"
-#define GATECRASH_HAS_TILEMAP 1
-#endif
-
 namespace engine {
-
-#ifdef GATECRASH_HAS_TILEMAP
 
 bool TileMapDrawer::IsTileMap(const Component* c) { return dynamic_cast<const TileMap*>(c) != nullptr; }
 
@@ -58,13 +52,5 @@ void TileMapDrawer::Draw(const Component& c, DrawContext& ctx) {
         }
     }
 }
-
-#else
-// The physics layer has no tile maps in this build: nothing is one.
-bool TileMapDrawer::IsTileMap(const Component*) { return false; }
-Component* TileMapDrawer::FindTileMap() { return nullptr; }
-bool TileMapDrawer::Bounds(const Component*, Vec2&, Vec2&) { return false; }
-void TileMapDrawer::Draw(const Component&, DrawContext&) {}
-#endif
 
 }  // namespace engine

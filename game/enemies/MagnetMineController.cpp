@@ -17,6 +17,7 @@ using Player::PlayerMagnetController;
 REGISTER_COMPONENT(MagnetMineController)
 void MagnetMineController::Reflect(engine::TypeBuilder<MagnetMineController>& t) {
     using M = MagnetMineController;
+    t.Base<EnemyController>();
     t.Field("magnetic", &M::magnetic);
     t.Field("moveSpeed", &M::moveSpeed);
     t.Field("runAwayMoveSpeed", &M::runAwayMoveSpeed);

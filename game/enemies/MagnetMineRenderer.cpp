@@ -14,6 +14,7 @@
 REGISTER_COMPONENT(MagnetMineRenderer)
 void MagnetMineRenderer::Reflect(engine::TypeBuilder<MagnetMineRenderer>& t) {
     using R = MagnetMineRenderer;
+    t.Base<EnemyRenderer>();
     t.Field("explosionCount", &R::explosionCount);
     t.Field("explosionSound", &R::explosionSound);
     t.Field("musicOutput", &R::musicOutput);

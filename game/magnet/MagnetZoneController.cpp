@@ -31,6 +31,8 @@ void MagnetZoneController::Awake() {
         if (sprites.empty()) engine::Log::Warning("MagnetZoneController on " + sceneObject().Path() + " has no sprites to show");
         else sr->sprite = sprites[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sprites.size())))];
     }
+    // A designer sets only `height`; the column, collider and particles follow it.
+    if (boxCollider) UpdateHeight();
 }
 
 Player::PlayerMagnetController* MagnetZoneController::MagnetOf(engine::Collider& other) {
