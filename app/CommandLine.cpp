@@ -27,7 +27,8 @@ bool FrameAndFile(const std::string& v, FrameFile& out) {
 const char* CommandLine::Usage() {
     return "usage: gatecrash [--headless] [--scene NAME|INDEX|FILE.yaml] [--seed N] [--frames N] [--input FILE]\n"
            "                 [--dump-state FRAME:FILE.json]... [--trace OBJECTS:FILE.csv]\n"
-           "                 [--screenshot FRAME:FILE.png]... [--log FILE] [--window WxH] [--touch]\n";
+           "                 [--screenshot FRAME:FILE.png]... [--log FILE] [--window WxH] [--touch]\n"
+           "                 [--settings FILE]\n";
 }
 
 std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& args, std::string& error) {
@@ -55,6 +56,7 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             c.frames = static_cast<int>(n);
         } else if (a == "--input") { if (!value(c.inputFile)) return std::nullopt; }
         else if (a == "--log") { if (!value(c.logFile)) return std::nullopt; }
+        else if (a == "--settings") { if (!value(c.settingsFile)) return std::nullopt; }
         else if (a == "--dump-state" || a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             FrameFile ff;

@@ -23,6 +23,7 @@ struct CommandLine {
     std::vector<std::string> traceObjects;
     std::string traceFile;
     std::string logFile;
+    std::string settingsFile;  ///< empty: the per-user settings file when windowed, none when headless
     int windowWidth = 1280;
     int windowHeight = 720;
     bool help = false;

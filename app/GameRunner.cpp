@@ -10,6 +10,7 @@
 
 #include "app/FrameOutputs.h"
 #include "app/MainLoop.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
@@ -21,6 +22,8 @@
 #include "engine/input/InputScript.h"
 #include "engine/platform/Haptics.h"
 #include "engine/platform/SdlEvents.h"
+#include "game/core/SettingsApplier.h"
+#include "game/core/SettingsStore.h"
 
 namespace app {
 namespace {
@@ -50,7 +53,8 @@ struct Session {
     CommandLine cl;
     SinkGuard sinks;
     FrameOutputs outputs;
-    std::unique_ptr<engine::Runtime> rt;  // last, so it goes before the outputs are finished
+    std::unique_ptr<engine::Runtime> rt;  // after the outputs, so it goes before they are finished
+    std::unique_ptr<SettingsApplier> settings;  // made after the runtime, gone before it
     Uint64 last = 0;
 };
 
@@ -62,7 +66,9 @@ bool WindowedFrame(Session& s) {
     Uint64 now = SDL_GetPerformanceCounter();
     float dt = static_cast<float>((now - s.last) / freq);
     s.last = now;
-    rt.Frame(s.outputs.Paused() ? 0.f : dt);
+    const bool away = s.outputs.Paused();
+    if (auto* audio = engine::AudioSystem::current()) audio->SetPaused(away);
+    rt.Frame(away ? 0.f : dt);
     s.outputs.AfterFrame(rt);
     return !(s.cl.frames >= 0 && engine::Time::frameCount >= s.cl.frames);
 }
@@ -70,6 +76,7 @@ bool WindowedFrame(Session& s) {
 /// Ends a run that got as far as the runtime: the runtime goes, then the outputs are closed. Returns the
 /// exit status.
 int Finish(Session& s, int status) {
+    s.settings.reset();
     s.rt.reset();
     // Outputs that were asked for and not written turn a clean run into a failed one.
     const bool logAsked = !s.cl.logFile.empty();
@@ -114,6 +121,9 @@ int Run(const CommandLine& cl) {
         }
     }
 
+    // Headless runs are tests and tools: they leave the player's own settings alone.
+    SettingsStore::Open(!cl.settingsFile.empty() ? cl.settingsFile : cl.headless ? std::string() : SettingsStore::DefaultPath());
+
     int status = 0;
     {
         engine::RuntimeOptions opts;
@@ -124,6 +134,7 @@ int Run(const CommandLine& cl) {
         opts.touch = cl.touch;
         s.rt = std::make_unique<engine::Runtime>(opts);
         engine::Runtime& rt = *s.rt;
+        s.settings = std::make_unique<SettingsApplier>();
 
         engine::Runtime::SceneInfo info;
         std::string error;

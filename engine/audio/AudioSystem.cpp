@@ -125,6 +125,14 @@ Mix_Chunk* AudioSystem::ChunkFor(const std::shared_ptr<AudioClip>& clip, float p
     return chunks_.emplace(key, std::move(c)).first->second.chunk;
 }
 
+void AudioSystem::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    if (!deviceOpen_) return;
+    if (paused) Mix_Pause(-1);
+    else Mix_Resume(-1);
+}
+
 void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale, bool oneShot) {
     if (!clip) return;
     Voice v;

@@ -32,6 +32,10 @@ public:
     /// Opens the output device (windowed runs do so at start). False, logged, when there is none.
     bool OpenDevice();
     bool deviceOpen() const { return deviceOpen_; }
+    /// Holds every sound where it is (the app lost focus) or lets them go on. The clock the plays follow
+    /// stands still meanwhile, so nothing is cut short.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
     /// Applies volume changes (source volumes, mixer parameters) and retires finished plays.
     void EndFrame() override;
 
@@ -80,6 +84,7 @@ private:
     std::vector<Voice> voices_;
     std::map<std::pair<const AudioClip*, int>, Chunk> chunks_;
     bool deviceOpen_ = false;
+    bool paused_ = false;
     int deviceRate_ = 44100;
     int deviceChannels_ = 2;
     uint16_t deviceFormat_ = 0;

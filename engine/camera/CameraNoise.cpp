@@ -21,7 +21,7 @@ void CameraNoise::Advance(float dt) {
 }
 
 Vec2 CameraNoise::Offset() const {
-    float a = amplitude * amplitudeGain;
+    float a = amplitude * amplitudeGain * playerScale;
     if (a == 0) return {0, 0};
     constexpr float tau = 2 * math::Pi;
     // Two incommensurate sines per axis read as an irregular shake, and repeat exactly for a given time.

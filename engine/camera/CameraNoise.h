@@ -12,6 +12,8 @@ public:
     float frequencyGain = 1;   ///< multiplies `frequency`
     float amplitude = 0.25f;   ///< world units at gain 1
     float frequency = 2.5f;    ///< shakes per second at gain 1
+    /// The player's choice for every shake: 1 as made, 0 never (the screen-shake setting).
+    static inline float playerScale = 1;
 
     /// Advances by `dt` seconds of game time; the director calls it for the live camera.
     void Advance(float dt);

@@ -23,6 +23,7 @@ void VirtualCamera::Reflect(TypeBuilder<VirtualCamera>& t) {
     t.Field("confinerMin", &VirtualCamera::confinerMin);
     t.Field("confinerMax", &VirtualCamera::confinerMax);
     t.Field("confineToTileMap", &VirtualCamera::confineToTileMap);
+    t.Field("sideOverscan", &VirtualCamera::sideOverscan);
     t.Private("_state", &VirtualCamera::state_);
 }
 
@@ -83,6 +84,9 @@ Vec2 VirtualCamera::Confine(Vec2 p, float aspect) const {
     Vec2 mn, mx;
     if (!ConfineBounds(mn, mx)) return p;
     float halfH = orthographicSize, halfW = orthographicSize * aspect;
+    float over = std::fmax(0.f, sideOverscan) * 2 * halfH;
+    mn.x -= over;
+    mx.x += over;
     // A view larger than the bounds is centred on them.
     p.x = (mx.x - mn.x) <= 2 * halfW ? (mn.x + mx.x) * 0.5f : math::Clamp(p.x, mn.x + halfW, mx.x - halfW);
     p.y = (mx.y - mn.y) <= 2 * halfH ? (mn.y + mx.y) * 0.5f : math::Clamp(p.y, mn.y + halfH, mx.y - halfH);

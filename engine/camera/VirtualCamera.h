@@ -21,6 +21,9 @@ public:
     Vec2 confinerMin{0, 0};           ///< world units
     Vec2 confinerMax{0, 0};           ///< world units
     bool confineToTileMap = false;    ///< keep the view inside the scene's tile map (when there is one)
+    /// How far the view may reach past the confiner's left and right edges, in view heights: room for
+    /// controls drawn over the screen's sides, so a target at the bounds' edge still shows beside them.
+    float sideOverscan = 0;
 
     /// Where it frames now (world units); its object's transform follows unless it carries the Camera.
     Vec2 state() const { return state_; }

@@ -20,6 +20,7 @@ namespace {
 [[maybe_unused]] const bool registered = RegisterSystem([](Runtime& rt) { return std::make_unique<InputSystem>(rt); });
 
 constexpr const char* kScriptPrefix = "<Script>/";
+constexpr Sint16 kStickInUse = 16000;  // half the axis: a resting stick's drift does not count
 
 InputActions LoadActions() {
     try {
@@ -80,6 +81,42 @@ InputSystem::InputSystem(Runtime&) : data_(LoadActions()), gamepad_(std::make_un
     touches_.reserve(16);
     players_.reserve(8);
     listener_ = SdlEvents::Listen([this](const SDL_Event& e) { pendingSdl_.push_back(e); });
+}
+
+bool InputSystem::SetBinding(std::string_view action, std::string_view devicePrefix, const std::string& path) {
+    int id = ActionId(action);
+    std::string error;
+    if (id < 0 || types_[id] != ActionType::Button) {
+        Log::Warning("Input: no button action '" + std::string(action) + "' to rebind");
+        return false;
+    }
+    bool vectorControl = path.starts_with("<Gamepad>/") && Gamepad::IsVectorControl(path.substr(10));
+    if (!path.starts_with(devicePrefix) || !InputActions::IsValidPath(path, error) || vectorControl) {
+        Log::Warning("Input: cannot bind " + std::string(action) + " to '" + path + "'" + (error.empty() ? "" : ": " + error));
+        return false;
+    }
+    for (size_t m = 0; m < maps_.size(); ++m) {
+        int i = maps_[m].byName[id];
+        if (i < 0) continue;
+        // data_ and maps_ list the same actions in the same order.
+        auto& dataAction = data_.maps[m].actions[i];
+        auto& bindings = maps_[m].actions[i].bindings;
+        size_t b = 0;
+        while (b < dataAction.bindings.size() &&
+               (dataAction.bindings[b].isComposite() || !dataAction.bindings[b].path.starts_with(devicePrefix)))
+            ++b;
+        Binding nb;
+        nb.single = Resolve(path);
+        if (b < dataAction.bindings.size()) {
+            dataAction.bindings[b].path = path;
+            bindings[b] = nb;
+        } else {
+            dataAction.bindings.push_back(InputBindingData{path, {}});
+            bindings.push_back(nb);
+        }
+    }
+    Evaluate();
+    return true;
 }
 
 InputSystem::~InputSystem() { SdlEvents::Remove(listener_); }
@@ -147,6 +184,7 @@ bool InputSystem::HandleSdl(const SDL_Event& e) {
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             if (e.key.repeat) return false;
+            if (e.type == SDL_KEYDOWN) NoteDevice(InputDevice::Keyboard);
             return keyboard_.SetKey(e.key.keysym.scancode, e.type == SDL_KEYDOWN);
         case SDL_WINDOWEVENT:
             if (e.window.event != SDL_WINDOWEVENT_FOCUS_LOST || !keyboard_.anyKeyHeld()) return false;
@@ -164,9 +202,22 @@ bool InputSystem::HandleSdl(const SDL_Event& e) {
             touches_.push_back(t);
             return false;
         }
+        case SDL_CONTROLLERBUTTONDOWN:
+            NoteDevice(InputDevice::Gamepad);
+            return gamepad_->Handle(e);
+        case SDL_CONTROLLERAXISMOTION:
+            if (std::abs(static_cast<int>(e.caxis.value)) > kStickInUse) NoteDevice(InputDevice::Gamepad);
+            return gamepad_->Handle(e);
         default:
             return gamepad_->Handle(e);
     }
+}
+
+void InputSystem::NoteDevice(InputDevice d) {
+    if (d == lastDevice_) return;
+    lastDevice_ = d;
+    ++deviceSwitches_;
+    deviceChanged.Invoke(d);
 }
 
 // ---------------------------------------------------------------- scripts and injection
@@ -202,7 +253,10 @@ void InputSystem::SetScript(InputScript script) {
 void InputSystem::Apply(const InputEvent& e, int target) {
     switch (e.kind) {
         case InputEvent::Kind::Action: controls_.Set(target, e.value); break;
-        case InputEvent::Kind::Key: keyboard_.SetKey(target, e.phase == InputEvent::Phase::Down); break;
+        case InputEvent::Kind::Key:
+            if (e.phase == InputEvent::Phase::Down) NoteDevice(InputDevice::Keyboard);
+            keyboard_.SetKey(target, e.phase == InputEvent::Phase::Down);
+            break;
         case InputEvent::Kind::Quit:
             Log::Info("Input script: quit at frame " + std::to_string(frame_));
             runtime().RequestQuit();

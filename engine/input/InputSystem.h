@@ -14,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/core/Runtime.h"
 #include "engine/input/Gamepad.h"
@@ -27,6 +28,10 @@ union SDL_Event;
 namespace engine {
 
 class PlayerInput;
+
+/// The kind of device the player used last: it decides whether the touch layer shows and which controls
+/// the prompts name. Mouse clicks and input-script action lines belong to no device.
+enum class InputDevice { None, Keyboard, Gamepad, Touch };
 
 /// A finger (or scripted touch) event kept for the UI layer. SDL finger ids are the pointer ids.
 struct TouchEvent {
@@ -89,6 +94,11 @@ public:
     /// False (logged) when there is no such map.
     bool SwitchCurrentActionMap(std::string_view map);
     const InputActions& actions() const { return data_; }
+    /// Rebinds a button action: in every map with an action of that name, the first single binding whose
+    /// path starts with `devicePrefix` ("<Keyboard>/", "<Gamepad>/") becomes `path`, or `path` is added when
+    /// there is none. actions() shows the change. False (logged) for an unknown action, a vector action or
+    /// a malformed path; nothing changes then. Not from inside an input handler's delivery.
+    bool SetBinding(std::string_view action, std::string_view devicePrefix, const std::string& path);
 
     Keyboard& keyboard() { return keyboard_; }
     const Keyboard& keyboard() const { return keyboard_; }
@@ -97,6 +107,16 @@ public:
     const std::vector<TouchEvent>& PendingTouches() const { return touches_; }
     /// The frame whose input is being gathered (the coming frame between two frames).
     int inputFrame() const { return frame_; }
+
+    // ---- last device used ----
+    /// A key press (SDL or script), a pad button or a stick pushed past half way, a finger going down.
+    InputDevice lastDevice() const { return lastDevice_; }
+    /// Counts the switches of lastDevice, so a reader can tell a new switch from an old one.
+    int deviceSwitches() const { return deviceSwitches_; }
+    /// Records a use of a device; the event system calls it for fingers.
+    void NoteDevice(InputDevice d);
+    /// Raised with the new device when it changes.
+    Event<InputDevice> deviceChanged;
 
     // ---- PlayerInput's side ----
     struct ActionState {
@@ -175,6 +195,8 @@ private:
     int frame_ = 1;
     bool evaluating_ = false;
     bool dirty_ = false;
+    InputDevice lastDevice_ = InputDevice::None;
+    int deviceSwitches_ = 0;
 };
 
 }  // namespace engine

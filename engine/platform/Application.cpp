@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
+#include "engine/platform/Window.h"
 
 namespace engine {
 void Application::Quit() {
@@ -12,4 +13,9 @@ bool Application::isQuitting() {
     Runtime* rt = Runtime::CurrentOrNull();
     return rt && rt->quitRequested();
 }
+namespace {
+bool g_simulatedUnfocused = false;
+}
+bool Application::hasFocus() { return !g_simulatedUnfocused && !Window::IsPaused(); }
+void Application::SimulateFocus(bool focused) { g_simulatedUnfocused = !focused; }
 }  // namespace engine

@@ -39,7 +39,12 @@ void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2
         SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(uv[3].y)),
                      static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(uv[0].y - uv[3].y))};
         if (src.w <= 0 || src.h <= 0) return;
-        SDL_FRect dst{s[0].x, s[3].y, s[1].x - s[0].x, s[0].y - s[3].y};
+        // Edges on whole pixels: neighbouring tiles round a shared edge the same way, so no hairline
+        // of background shows between them at any zoom.
+        float x0 = std::round(s[0].x), x1 = std::round(s[1].x), y0 = std::round(s[3].y), y1 = std::round(s[0].y);
+        x1 = std::max(x1, x0 + 1);  // a sliver still shows as one pixel
+        y1 = std::max(y1, y0 + 1);
+        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
         SDL_RenderCopyF(sdl_, tex, &src, &dst);

@@ -162,6 +162,14 @@ void RenderSystem::Collect() {
 
 void RenderSystem::DrawFrame() {
     if (!renderer_) return;
+    if (window_) {
+        // The drawable can change size without an event reaching us (some window managers on a
+        // fullscreen switch): take it fresh every frame and draw over all of it.
+        int w = 0, h = 0;
+        SDL_GetRendererOutputSize(renderer_, &w, &h);
+        if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
+        SDL_RenderSetViewport(renderer_, nullptr);
+    }
     SceneView seen = CurrentView();
     ctx_.SetView(seen.view);
     ctx_.ResetStats();

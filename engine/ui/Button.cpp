@@ -12,6 +12,7 @@ void Button::Reflect(TypeBuilder<Button>& t) {
 
 void Button::Press() {
     if (!IsInteractable()) return;
+    anyPressed.Invoke();
     clicked.Invoke();
     onClick.Invoke();
 }

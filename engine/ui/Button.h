@@ -12,6 +12,8 @@ class Button : public Selectable, public PointerClickHandler {
 public:
     EventList onClick;  ///< wired in the scene
     Event<> clicked;    ///< for code
+    /// Every press of every button, before its own listeners (menu sounds).
+    static inline Event<> anyPressed;
 
     /// Presses the button as a click would; nothing when it is not interactable. Its listeners run at once,
     /// so from a physics callback they run there too.

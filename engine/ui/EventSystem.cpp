@@ -21,7 +21,6 @@ namespace {
 [[maybe_unused]] const bool registered = RegisterSystem([](Runtime& rt) { return std::make_unique<EventSystem>(rt); });
 
 constexpr int kMaxHandlersPerObject = 16;
-constexpr Sint16 kStickInUse = 16000;  // half the axis: a resting stick's drift does not count
 
 template <class H> bool HasHandler(const SceneObject& o) {
     for (auto& c : o.components())
@@ -114,21 +113,18 @@ void EventSystem::OnSdlEvent(const SDL_Event& e) {
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return;
             mouse_.push_back({1, MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y)});
             return;
-        case SDL_CONTROLLERBUTTONDOWN:
-            gamepadUsed_ = true;
-            return;
-        case SDL_CONTROLLERAXISMOTION:
-            if (std::abs(static_cast<int>(e.caxis.value)) > kStickInUse) gamepadUsed_ = true;
-            return;
         default:
             return;
     }
 }
 
 void EventSystem::BeginFrame() {
-    if (gamepadUsed_) {
-        gamepadUsed_ = false;
-        SetTouchMode(false);
+    InputSystem* in = runtime().GetSystem<InputSystem>();
+    // The last device decides: keys or a pad hide the touch layer, the next finger shows it again.
+    if (in && in->deviceSwitches() != deviceSwitchesSeen_) {
+        deviceSwitchesSeen_ = in->deviceSwitches();
+        InputDevice d = in->lastDevice();
+        if (d == InputDevice::Keyboard || d == InputDevice::Gamepad) SetTouchMode(false);
     }
     for (size_t i = 0; i < mouse_.size(); ++i) {
         MouseEvent m = mouse_[i];
@@ -143,7 +139,7 @@ void EventSystem::BeginFrame() {
         }
     }
     mouse_.clear();
-    if (InputSystem* in = runtime().GetSystem<InputSystem>()) {
+    if (in) {
         const auto& touches = in->PendingTouches();
         for (size_t i = 0; i < touches.size(); ++i) {
             TouchEvent t = touches[i];
@@ -167,6 +163,7 @@ void EventSystem::SetSelected(SceneObject* obj) {
         if (Selectable* s = old->GetComponent<Selectable>()) s->OnDeselect();
     if (obj)
         if (Selectable* s = obj->GetComponent<Selectable>()) s->OnSelect();
+    if (old && obj) selectionMoved.Invoke();
 }
 
 void EventSystem::AddSelectable(Selectable* s) {
@@ -177,7 +174,7 @@ void EventSystem::RemoveSelectable(Selectable* s) { std::erase(selectables_, s);
 
 void EventSystem::Navigate() {
     InputSystem* in = runtime().GetSystem<InputSystem>();
-    if (!in) return;
+    if (!in || navigationHeld) return;
     if (moveAction_ == -2) {
         moveAction_ = in->ActionId("Move");
         confirmAction_ = in->ActionId("UIConfirm");
@@ -260,7 +257,13 @@ void EventSystem::Hover(Pointer& p, SceneObject* hit) {
 
 void EventSystem::PointerDown(int id, Vec2 position) {
     if (Find(id)) PointerUp(id, position);  // a lost release: finish the old press first
-    if (id != kMousePointerId) SetTouchMode(true);  // shows the touch layer before it is hit-tested
+    if (id != kMousePointerId) {
+        SetTouchMode(true);  // shows the touch layer before it is hit-tested
+        if (InputSystem* in = runtime().GetSystem<InputSystem>()) {
+            in->NoteDevice(InputDevice::Touch);
+            deviceSwitchesSeen_ = in->deviceSwitches();
+        }
+    }
     SceneObject* hit = ObjectAt(position);
     Pointer p;
     p.id = id;

@@ -14,8 +14,8 @@
 // the hero's input is on (so a title screen's button takes the confirm keys); a held Move repeats after
 // repeatDelay every repeatInterval seconds of real time.
 //
-// Touch mode: whether the touch controls should show. On with --touch or a touch screen, and from the
-// first finger touch on; off while a game controller is being used.
+// Touch mode: whether the touch controls should show. On with --touch or a touch screen; after that the
+// last device used decides: a key or a game controller turns it off, a finger touch on again.
 #include <vector>
 
 #include "engine/core/Event.h"
@@ -52,6 +52,8 @@ public:
     void ClearSelection() { SetSelected(nullptr); }
     float repeatDelay = 0.5f;     ///< seconds a Move is held before it repeats
     float repeatInterval = 0.1f;  ///< seconds between repeats
+    /// While set, Move and confirm leave the selection alone (a control waiting for a key to rebind).
+    bool navigationHeld = false;
 
     // ---- pointers (positions in screen pixels, y down); not from physics callbacks ----
     void PointerDown(int pointerId, Vec2 position);
@@ -69,6 +71,8 @@ public:
     void SetTouchMode(bool on);
     /// Raised with the new mode when it changes (before a first finger's press is routed).
     Event<bool> touchModeChanged;
+    /// Raised after the selection moved from one object to another (not when it is cleared or set at first).
+    Event<> selectionMoved;
 
     // ---- Selectables register while enabled ----
     void AddSelectable(Selectable* s);
@@ -99,7 +103,7 @@ private:
     std::vector<Selectable*> selectables_;
     std::vector<MouseEvent> mouse_;
     bool mouseDown_ = false;
-    bool gamepadUsed_ = false;
+    int deviceSwitchesSeen_ = 0;
     bool touchMode_ = false;
     int listener_ = 0;
     // Navigation

@@ -1,5 +1,7 @@
 #include "engine/ui/FixedJoystick.h"
 
+#include <cmath>
+
 #include "engine/ui/Canvas.h"
 #include "engine/ui/UIRect.h"
 
@@ -49,7 +51,11 @@ void FixedJoystick::Steer(Vec2 screen) {
     Vec2 d = canvas->ScreenToCanvas(screen) - box.center();
     Vec2 in{d.x / radius.x, d.y / radius.y};
     float len = in.Length();
-    input_ = len > deadZone ? (len > 1 ? in / len : in) : Vec2{};
+    if (len > 1) in = in / len;
+    // Per axis: a drag straight up must not leave a sliver of x that walks the hero sideways.
+    if (std::fabs(in.x) <= deadZone) in.x = 0;
+    if (std::fabs(in.y) <= deadZone) in.y = 0;
+    input_ = in;
     if (UIRect* h = handle.get()) h->anchoredPosition = {input_.x * radius.x * handleRange, input_.y * radius.y * handleRange};
     if (!m_ControlPath.empty()) SendValueToControl(input_);
 }

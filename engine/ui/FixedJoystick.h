@@ -1,7 +1,7 @@
 #pragma once
 // FixedJoystick: an on-screen stick that stays where the layout put it. The finger that pressed it steers
 // it: the direction runs from the background's centre to the finger, in units of the background's half
-// size, and is cut to length 1; below deadZone it reads zero. The handle follows, up to handleRange of the
+// size, and is cut to length 1; each axis below deadZone reads zero. The handle follows, up to handleRange of the
 // radius. Other fingers on the stick are ignored until that finger lifts, which centres it again. With a
 // control path it also writes its direction into the input layer.
 #include <string>
@@ -18,7 +18,7 @@ class UIRect;
 class FixedJoystick : public OnScreenControl, public PointerDownHandler, public DragHandler, public PointerUpHandler {
 public:
     float handleRange = 1;     ///< how far the handle travels, in background radii
-    float deadZone = 0;        ///< directions shorter than this read zero
+    float deadZone = 0;        ///< each axis reads zero up to this, in background radii
     Ref<UIRect> background;    ///< the stick's area; its own UIRect when not set
     Ref<UIRect> handle;        ///< the knob that follows the finger
     std::string m_ControlPath; ///< optional: "<Touch>/stick"

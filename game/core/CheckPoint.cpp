@@ -1,6 +1,7 @@
 #include "game/core/CheckPoint.h"
 
 #include "engine/physics/Collider.h"
+#include "engine/audio/AudioSource.h"
 #include "game/core/GameMaster.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
@@ -13,6 +14,7 @@ void CheckPoint::Reflect(TypeBuilder<CheckPoint>& t) {
     t.Field("isActive", &CheckPoint::isActive);
     t.Field("screenObject", &CheckPoint::screenObject);
     t.Field("dialogHint", &CheckPoint::dialogHint);
+    t.Field("activateSound", &CheckPoint::activateSound);
     t.Private("player", &CheckPoint::player);
 }
 
@@ -26,6 +28,8 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
         }
         isActive = true;
         if (screenObject) screenObject->SetActive(true);
+        // A plain source: a checkpoint must not draw from the seeded rolls of the level.
+        if (engine::AudioSource* sound = activateSound.get()) sound->PlayOneShot(sound->clip);
     }
     ShowHint(true);
     player = obj.GetComponentInParent<Player::PlayerController>(true);

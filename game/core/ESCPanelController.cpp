@@ -9,6 +9,10 @@
 #include "engine/input/PlayerInput.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Scrollbar.h"
+#include "engine/platform/Application.h"
+#include "game/core/GameMaster.h"
+#include "game/ui/BindingButton.h"
+#include "game/ui/OptionsMenu.h"
 #include "game/ui/TouchUIController.h"
 
 using namespace engine;
@@ -20,6 +24,9 @@ void ESCPanelController::Reflect(TypeBuilder<ESCPanelController>& t) {
     t.Private("m_Scrollbar", &ESCPanelController::m_Scrollbar);
     t.Private("heroMapBeforePause", &ESCPanelController::heroMapBeforePause_);
     t.Operation("SetPaused", &ESCPanelController::SetPaused);
+    t.Operation("RestartFromCheckPoint", &ESCPanelController::RestartFromCheckPoint);
+    t.Operation("QuitToTitle", &ESCPanelController::QuitToTitle);
+    t.Operation("QuitGame", &ESCPanelController::QuitGame);
 }
 
 namespace {
@@ -59,12 +66,21 @@ bool ESCPanelController::DialogRunning() const {
 }
 
 void ESCPanelController::Update() {
+    if (!ESCPanel) return;
+    // Looking away (another window, the phone's home screen) pauses properly, panel and all, so the
+    // player comes back to a stopped game rather than one that runs on the moment focus returns.
+    if (!Application::hasFocus() && !ESCPanel->activeSelf() && !DialogRunning()) {
+        Log::Info("Paused: the game lost focus");
+        SetPaused(true);
+    }
     Keyboard* keyboard = Keyboard::current();
-    if (!keyboard || !ESCPanel) return;
+    if (!keyboard) return;
 
     bool escape = keyboard->WasPressedThisFrame(escapeKey_);
     InputSystem* input = InputSystem::current();
     bool start = !escape && input && startAction_ >= 0 && input->WasPressedThisFrame(startAction_);
+    // The options screen and a row waiting for a key take these keys for themselves.
+    if ((escape || start) && (OptionsMenu::AnyOpen() || BindingButton::AnyBusy())) escape = start = false;
     if (escape || start) {
         if (DialogRunning()) return;
         if (escape) Log::Info("ESC key was pressed");
@@ -91,6 +107,7 @@ void ESCPanelController::SetPaused(bool paused) {
         return;
     }
     if (paused && !ESCPanel->activeSelf() && DialogRunning()) return;
+    if (!paused) OptionsMenu::CloseAll();
     ESCPanel->SetActive(paused);
     if (TouchUIController* touch = TouchUIController::Instance()) touch->SetTouchUIParentWithPauseUI(paused);
     Time::timeScale = paused ? 0.f : 1.f;
@@ -128,4 +145,22 @@ void ESCPanelController::SwitchHeroInput(bool paused) {
 void ESCPanelController::OnDisable() {
     // Leaving (a scene change, the panel's object switched off) while paused must not freeze the next scene.
     if (isPaused()) Time::timeScale = 1.f;
+}
+
+void ESCPanelController::RestartFromCheckPoint() {
+    SetPaused(false);
+    if (GameMaster* gm = GameMaster::instance()) gm->RestartFromCheckPoint();
+    else Log::Warning("This level is missing a GameMaster!!!!!");
+}
+
+void ESCPanelController::QuitToTitle() {
+    SetPaused(false);
+    if (GameMaster* gm = GameMaster::instance()) gm->LoadTitle();
+    else Log::Warning("This level is missing a GameMaster!!!!!");
+}
+
+void ESCPanelController::QuitGame() {
+    SetPaused(false);
+    Log::Info("Quit Game");
+    Application::Quit();
 }

@@ -7,7 +7,7 @@
 //
 // For controllers and touch: a controller's start button (the "UIStart" action) toggles the panel as Escape
 // does; the scene wires the touch layer's continue button and the panel's own resume button to SetPaused.
-// While paused the hero's input listens to the "UI" map, so the buttons that work the panel do not also
+// Losing focus opens the panel. While paused the hero's input listens to the "UI" map, so the buttons that work the panel do not also
 // queue a jump or an attack for the moment play resumes.
 #include <string>
 
@@ -30,6 +30,11 @@ public:
     /// a dialog runs. Not from physics callbacks (no fixed steps run while paused anyway).
     void SetPaused(bool paused);
     bool isPaused() const;
+    /// The panel's other buttons: each closes the panel first. Back to the last checkpoint with the level
+    /// as it began; the title; the end of the run.
+    void RestartFromCheckPoint();
+    void QuitToTitle();
+    void QuitGame();
 
     void Awake() override;
     void Update() override;

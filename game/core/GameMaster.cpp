@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/ui/Image.h"
 #include "game/audio/RandomAudioPlayer.h"
+#include "game/core/GameSettings.h"
 #include "game/player/PlayerHealth.h"
 
 using namespace engine;
@@ -60,11 +61,18 @@ void GameMaster::OnSceneLoadFailed(const Runtime::SceneInfo&, const std::string&
     StartRoutine(SceneTransition(true, transitionTime));
 }
 
-void GameMaster::OnSceneLoaded(const Runtime::SceneInfo&) {
+void GameMaster::OnSceneLoaded(const Runtime::SceneInfo& scene) {
     StartRoutine(SceneTransition(true, transitionTime));
+    int restart = _restartScene;
+    _restartScene = -1;
     SceneObject* hero = runtime().FindWithTag("Player");
     if (!hero) return;
+    RememberProgress(scene);
     playerHealth = hero->GetComponent<Player::PlayerHealth>();
+    if (restart >= 0 && restart == scene.buildIndex) {
+        hero->transform.SetPosition(Vec3{_restartPosition.x, _restartPosition.y, 0});
+        hasCheckPointPosition = true;
+    }
     lastCheckPointPosition = hero->transform.position().xy();
     if (playerHealth) playerHealth->OnDie.Subscribe(this, &GameMaster::ReloadLevel);
 }
@@ -137,4 +145,47 @@ Routine GameMaster::WaitAndReloadLevel(float waitTime) {
     co_await SceneTransition(true, transitionTime);
     if (playerHealth) playerHealth->sceneObject().SetActive(true);
     if (MusicPlayer* music = MusicPlayer::Instance(); music && playMusicOnReload) music->Play();
+}
+
+void GameMaster::RememberProgress(const Runtime::SceneInfo& scene) {
+    // A scene with the hero in it is a place to come back to; the title and the cut-scenes have none.
+    GameSettings& settings = GameSettings::Current();
+    if (scene.buildIndex <= settings.furthestLevel) return;
+    settings.furthestLevel = scene.buildIndex;
+    GameSettings::Commit();
+}
+
+void GameMaster::RestartFromCheckPoint() {
+    const auto& scene = runtime().activeScene();
+    if (hasCheckPointPosition) {
+        _restartScene = scene.buildIndex;
+        _restartPosition = lastCheckPointPosition;
+    }
+    StopAllRoutines();
+    StartRoutine(LoadLevel(scene.buildIndex, 0));
+}
+
+void GameMaster::LoadTitle() {
+    Runtime::SceneInfo title;
+    std::string error;
+    if (!Scenes::Resolve("TitleScene", title, error) || title.buildIndex < 0) {
+        Log::Error("LoadTitle: " + (error.empty() ? std::string("TitleScene is not in the build") : error));
+        return;
+    }
+    hasCheckPointPosition = false;
+    StopAllRoutines();
+    StartRoutine(LoadLevel(title.buildIndex, 0));
+}
+
+int GameMaster::ContinueLevel() {
+    int level = GameSettings::Current().furthestLevel;
+    return level > 0 && level < Scenes::sceneCountInBuild() ? level : -1;
+}
+
+bool GameMaster::ContinueGame() {
+    int level = ContinueLevel();
+    if (level < 0) return false;
+    hasCheckPointPosition = false;
+    StartRoutine(LoadLevel(level, 0));
+    return true;
 }

@@ -30,6 +30,14 @@ public:
 
     void LoadNextLevel();
     void ReloadLevel();
+    /// Loads the active scene again and puts the hero at the last checkpoint reached (the pause panel).
+    void RestartFromCheckPoint();
+    /// Fades to the scene named "TitleScene".
+    void LoadTitle();
+    /// Fades to the furthest level reached (GameSettings::furthestLevel); false when there is none.
+    bool ContinueGame();
+    /// A build index the title may continue from: the furthest level reached, when it is still in the build.
+    static int ContinueLevel();
     engine::Routine SceneTransition(bool isIn, float waitTime);
     engine::Routine LoadLevel(int levelIndex, float waitTime);
     engine::Routine WaitAndReloadLevel(float waitTime);
@@ -42,12 +50,15 @@ public:
 
 private:
     void OnSceneLoaded(const engine::Runtime::SceneInfo& scene);
+    void RememberProgress(const engine::Runtime::SceneInfo& scene);
     void OnSceneLoadFailed(const engine::Runtime::SceneInfo& scene, const std::string& reason);
     void SetFade(float amount);
 
     engine::Ref<Player::PlayerHealth> playerHealth;
     std::shared_ptr<engine::Material> transitionMat;
     int _fadeId = 0;
+    int _restartScene = -1;             // a restart's scene and checkpoint, for when it has loaded
+    engine::Vec2 _restartPosition;
     float _fade = 1;
     REFLECT_TYPE(GameMaster)
 };

@@ -30,7 +30,8 @@ public:
     std::vector<engine::Ref<engine::SpriteRenderer>> spriteRenderers;  ///< 0 first digit, 1-3 letters, 4 second digit
     std::vector<std::shared_ptr<engine::Sprite>> sprites;              ///< glyphs indexed by SpriteCode
     engine::Color colorZero{0.f, 0.8352941f, 0.92941177f, 1.f};        ///< (0, 213, 237)
-    engine::Color colorOne{1.f, 0.12156863f, 0.39215687f, 1.f};        ///< (255, 31, 100)
+    /// (255, 111, 168): bit One's magenta made lighter, so a red-blind eye still sees it bright on navy.
+    engine::Color colorOne{1.f, 0.43529412f, 0.65882355f, 1.f};
 
     void Awake() override;
 

@@ -253,7 +253,8 @@ void PlayerController::RequestJump() {
     if (_jumpsLeft <= 0 || _movementFreeze) return;
     --_jumpsLeft;
     jumpStopwatch.Split();
-    if (_jumpsLeft == 0 && doubleJumpEffect)
+    // The puff is the double jump's own: a hero who has only one jump gets none.
+    if (_jumpsLeft == 0 && numberOfJumps > 1 && doubleJumpEffect)
         engine::Spawn(doubleJumpEffect, transform().position() + Vec3{0, -1, 0}, 0);
     if (_body) {
         Vec2 v = _body->velocity();

@@ -97,6 +97,8 @@ public:
     // ---- read-only state ----
     PlayerState State() const { return _state; }
     AttackType Attack() const { return _attack; }
+    /// Attacks started so far (each combo step is one); tells a new attack from the blade of the last one.
+    int attackCount() const { return _attackCount; }
     engine::Vec2 DesiredDirection() const { return _desiredDirection; }
     int FacingDirection() const { return _facingDirection; }
     float LastAttackTimeStamp_Zero() const { return _lastAttackTimeStamp_Zero; }
@@ -176,6 +178,7 @@ private:
 
     PlayerState _state = PlayerState::Movement;
     AttackType _attack = AttackType::None;
+    int _attackCount = 0;
     engine::Vec2 _desiredDirection{0, 0};
     int _facingDirection = 1;
     engine::Ref<engine::Body> _body;

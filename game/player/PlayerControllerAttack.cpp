@@ -91,6 +91,7 @@ void PlayerController::RequestAttack(int bit, bool charged) {
     }
 
     _attack = type;
+    ++_attackCount;
     if (attackAudioPlayer) attackAudioPlayer->PlayIndexedSound(clip);
     _attackStopwatch = stopwatch;
     if (freeze) _movementFreeze = true;

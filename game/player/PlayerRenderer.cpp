@@ -35,11 +35,13 @@ void PlayerRenderer::Reflect(engine::TypeBuilder<PlayerRenderer>& t) {
     t.Private("_lastGrounded", &R::_lastGrounded);
     t.Private("_hideNextLandSound", &R::_hideNextLandSound);
     t.Field("footstepAudioPlayer", &R::footstepAudioPlayer);
+    t.Field("landAudioPlayer", &R::landAudioPlayer);
     t.Field("chargeAudioPlayer", &R::chargeAudioPlayer);
     t.Field("teleportAudioPlayer", &R::teleportAudioPlayer);
     t.Field("hitBoxes", &R::hitBoxes);
     t.Private("_isHitBoxActive", &R::_isHitBoxActive);
     t.Private("_activeHitBox", &R::_activeHitBox);
+    t.Private("_feltAttack", &R::_feltAttack);
     t.Operation("PlayTeleportSound", &R::PlayTeleportSound);
 }
 
@@ -175,7 +177,8 @@ void PlayerRenderer::UpdateSounds() {
 
     const bool grounded = _controller->IsGrounded();
     if (grounded && !_lastGrounded) {
-        if (!_hideNextLandSound && footstepAudioPlayer) footstepAudioPlayer->PlayRandomSound();
+        RandomAudioPlayer* land = landAudioPlayer ? landAudioPlayer.get() : footstepAudioPlayer.get();
+        if (!_hideNextLandSound && land) land->PlayRandomSound();
         _hideNextLandSound = false;
     }
     _lastGrounded = grounded;
@@ -183,15 +186,18 @@ void PlayerRenderer::UpdateSounds() {
 
 void PlayerRenderer::UpdateHitBoxes() {
     // A blade's hit box counts while it can touch something: its object active and the collider enabled.
-    // The controller swaps blades between two frames in a combo, so an edge is a different box coming on,
-    // not only "none" turning into "some": every blow of the combo is felt.
+    // The medium haptic answers an attack once, when its first box comes on: every blow of a combo is
+    // felt, a box that flickers within one blow is not felt twice.
     int active = -1;
     for (size_t i = 0; i < hitBoxes.size(); ++i)
         if (hitBoxes[i] && hitBoxes[i]->isActiveAndEnabled()) {
             active = static_cast<int>(i);
             break;
         }
-    if (active >= 0 && active != _activeHitBox) engine::Haptics::Medium();
+    if (active >= 0 && _controller->attackCount() != _feltAttack) {
+        engine::Haptics::Medium();
+        _feltAttack = _controller->attackCount();
+    }
     _activeHitBox = active;
     _isHitBoxActive = active >= 0;
 }

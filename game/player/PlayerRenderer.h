@@ -47,7 +47,8 @@ public:
     std::shared_ptr<engine::Sprite> ZeroChargedTexture;    ///< outline colour of a finished Zero charge
     std::shared_ptr<engine::Sprite> OneChargedTexture;     ///< ... of One
     std::shared_ptr<engine::Sprite> BothChargedTexture;    ///< ... of both at once
-    engine::Ref<RandomAudioPlayer> footstepAudioPlayer;    ///< footsteps and the landing step (random clip)
+    engine::Ref<RandomAudioPlayer> footstepAudioPlayer;    ///< footsteps, and the landing when landAudioPlayer is empty
+    engine::Ref<RandomAudioPlayer> landAudioPlayer;        ///< the landing after a jump or a fall (random clip)
     engine::Ref<RandomAudioPlayer> chargeAudioPlayer;      ///< a charge completes (random clip)
     engine::Ref<RandomAudioPlayer> teleportAudioPlayer;    ///< PlayTeleportSound (random clip)
     /// The attack hit boxes; each one switching on (object active, collider enabled) gives a medium haptic.
@@ -85,6 +86,7 @@ private:
     bool _lastGrounded = false;
     bool _hideNextLandSound = false;
     bool _isHitBoxActive = false;
+    int _feltAttack = 0;     // the controller's attackCount last answered with a haptic
     int _activeHitBox = -1;  // index in hitBoxes of the box on in the previous frame, -1 for none
     bool _subscribed = false;
 

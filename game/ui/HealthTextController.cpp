@@ -1,6 +1,7 @@
 #include "game/ui/HealthTextController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -20,6 +21,9 @@ void HealthTextController::Reflect(engine::TypeBuilder<HealthTextController>& t)
     t.Field("isOnScreen", &HealthTextController::isOnScreen);
     t.Field("targetX", &HealthTextController::targetX);
     t.Field("hiddenX", &HealthTextController::hiddenX);
+    t.Field("slideDistance", &HealthTextController::slideDistance);
+    t.Field("lowHealthFraction", &HealthTextController::lowHealthFraction);
+    t.Field("lowHealthColor", &HealthTextController::lowHealthColor);
     t.Private("_player", &HealthTextController::_player);
 }
 
@@ -31,6 +35,7 @@ void HealthTextController::Awake() {
         engine::Log::Warning("HealthTextController: no healthBarFrame");
     }
     if (!healthBar) engine::Log::Warning("HealthTextController: no healthBar");
+    else _fillColor = healthBar->color;
 
     // An inactive hero (dead, waiting for its respawn) is still the scene's hero.
     _player = runtime().FindObjectOfType<Player::PlayerHealth>(true);
@@ -40,15 +45,19 @@ void HealthTextController::Awake() {
     }
 
     targetX = ExtraUIWidth(kDesignWidth) * 0.5f;
-    hiddenX = targetX - kSlideDistance;
+    hiddenX = targetX - slideDistance;
     if (_frameRect) _frameRect->anchoredPosition.x = hiddenX;
 }
 
 void HealthTextController::Update() {
-    if (healthBar) {
-        float fill = _player ? static_cast<float>(_player->Health()) * kFillPerHealth : 0.f;
-        // More health than the bar holds shows a full bar.
-        healthBar->fillAmount = engine::math::Clamp01(fill);
+    if (engine::Image* bar = healthBar.get()) {
+        int maxHealth = _player ? _player->maxHealth : 0;
+        float fill = maxHealth > 0 ? static_cast<float>(_player->Health()) / static_cast<float>(maxHealth) : 0.f;
+        bar->fillAmount = engine::math::Clamp01(fill);
+        // Low health pulses; an empty bar (dead, respawning) says enough on its own.
+        bool low = fill > 0 && fill <= lowHealthFraction;
+        float pulse = low ? 0.5f - 0.5f * std::cos(engine::Time::time * kPulsePerSecond * 2 * 3.14159265f) : 0.f;
+        bar->color = engine::Color::Lerp(_fillColor, lowHealthColor, pulse);
     }
     if (!_frameRect) return;
     float& x = _frameRect->anchoredPosition.x;

@@ -2,7 +2,9 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
+#include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
+#include "game/core/ControlBindings.h"
 
 REGISTER_COMPONENT(HintTextController)
 
@@ -28,12 +30,29 @@ void HintTextController::Start() {
 
 void HintTextController::SetHint(const std::string& hint, float showTime) {
     _timeCounter = showTime;
-    if (engine::Text* label = Label()) label->text = hint;
+    _hint = hint;
+    _device = -1;
+    Write();
+}
+
+void HintTextController::Write() {
+    engine::Text* label = Label();
+    engine::InputSystem* input = engine::InputSystem::current();
+    if (!input) {
+        if (label) label->text = _hint;
+        return;
+    }
+    // "{Jump}" in a hint names the controls of the device in hand, and follows a change of device.
+    engine::InputDevice device = ControlBindings::PromptDevice(*input);
+    if (static_cast<int>(device) == _device) return;
+    _device = static_cast<int>(device);
+    if (label) label->text = ControlBindings::Fill(*input, _hint, device);
 }
 
 void HintTextController::Update() {
     if (_timeCounter > 0) {
         _timeCounter -= engine::Time::deltaTime;
+        Write();
         return;
     }
     if (engine::Text* label = Label()) label->text.clear();

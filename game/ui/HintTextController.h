@@ -1,7 +1,8 @@
 #pragma once
 // The on-screen hint line: SetHint shows a text for some seconds of game time, then the line clears. The
 // line is cleared on every frame without time left, so text put on the label without a time vanishes on
-// the next frame.
+// the next frame. A hint may name actions in braces ("Jump: {Jump}"): they read as the controls of the
+// device the player uses, keys, pad buttons or the on-screen buttons, and change with it.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -25,8 +26,11 @@ public:
 
 private:
     engine::Text* Label();
+    void Write();
 
     float _timeCounter = 0;
+    std::string _hint;
+    int _device = -1;  // the device the text on show was written for
     bool _warned = false;
     REFLECT_TYPE(HintTextController)
 };

@@ -22,7 +22,9 @@ void OnScreenCustomStick::Awake() {
 
 void OnScreenCustomStick::Update() {
     engine::FixedJoystick* stick = joystick.get();
-    engine::Vec2 direction = stick ? stick->Direction() : engine::Vec2{};
+    bool held = stick && stick->held();
+    if (!held && lastInput == engine::Vec2{}) return;
+    engine::Vec2 direction = held ? stick->Direction() : engine::Vec2{};
     SendValueToControl(direction);
     lastInput = direction;
     if (Player::PlayerController* hero = playerController.get()) hero->OnMove(direction);

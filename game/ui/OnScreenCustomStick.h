@@ -1,6 +1,7 @@
 #pragma once
-// The movement stick of the touch layer: every frame it sends the fixed joystick's direction to its input
-// control and straight to the hero's OnMove, so the hero hears the stick every frame, also when it rests.
+// The movement stick of the touch layer: every frame a finger holds it, it sends the fixed joystick's
+// direction to its input control and straight to the hero's OnMove; when the finger lifts it sends one
+// zero. A resting stick sends nothing, so it never talks over the keyboard or a pad.
 #include <string>
 
 #include "engine/core/Math.h"

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/core/GameMaster.h"
 #include "game/ui/TextFade.h"
 
@@ -17,11 +18,13 @@ void TitleSceneManager::Reflect(TypeBuilder<TitleSceneManager>& t) {
     t.Field("WarningPanel", &TitleSceneManager::WarningPanel);
     t.Field("controlHint", &TitleSceneManager::controlHint);
     t.Field("startButton", &TitleSceneManager::startButton);
+    t.Field("continueButton", &TitleSceneManager::continueButton);
     t.Field("isStarted", &TitleSceneManager::isStarted);
     t.Operation("OnUIStart", &TitleSceneManager::OnUIStart);
     t.Operation("ActiveDialog", &TitleSceneManager::ActiveDialog);
     t.Operation("GameStart", &TitleSceneManager::GameStart);
     t.Operation("QuitGame", &TitleSceneManager::QuitGame);
+    t.Operation("ContinueGame", &TitleSceneManager::ContinueGame);
 }
 
 void TitleSceneManager::OnEnable() { runtime().sceneLoadFailed.Subscribe(this, &TitleSceneManager::OnSceneLoadFailed); }
@@ -46,6 +49,24 @@ void TitleSceneManager::Start() {
     // Hidden from the first frame, not only once the wait is over, so it never shows and then vanishes.
     if (controlHint) controlHint->color = Color{1, 1, 1, 0};
     StartRoutine(FadeInText(controlHint, kHintWait, kHintFade));
+    ShowContinue();
+}
+
+void TitleSceneManager::ShowContinue() {
+    if (!continueButton) return;
+    bool offered = GameMaster::ContinueLevel() >= 0;
+    continueButton->SetActive(offered);
+    if (!offered || !startButton) return;
+    // Side by side: START to the left, CONTINUE to the right, both over QUIT.
+    auto* start = startButton->GetComponent<UIRect>();
+    auto* cont = continueButton->GetComponent<UIRect>();
+    if (start && cont) {
+        float half = start->sizeDelta.x * 0.5f + kContinueGap * 0.5f;
+        cont->anchoredPosition = {start->anchoredPosition.x + half, start->anchoredPosition.y};
+        start->anchoredPosition.x -= half;
+    }
+    if (auto* b = startButton->GetComponent<Button>()) b->selectOnRight = continueButton;
+    if (auto* b = continueButton->GetComponent<Button>()) b->selectOnLeft = startButton;
 }
 
 void TitleSceneManager::OnUIStart(InputValue value) {
@@ -75,6 +96,20 @@ void TitleSceneManager::GameStart() {
     if (MusicPlayer* music = MusicPlayer::Instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
     if (GameMaster* gm = GameMaster::instance()) gm->LoadNextLevel();
     else Log::Warning("TitleSceneManager: this scene has no GameMaster");
+}
+
+void TitleSceneManager::ContinueGame() {
+    if (isStarted) return;
+    GameMaster* gm = GameMaster::instance();
+    if (!gm) {
+        Log::Warning("TitleSceneManager: this scene has no GameMaster");
+        return;
+    }
+    if (!gm->ContinueGame()) return;
+    isStarted = true;
+    for (auto* b : {startButton.get(), continueButton.get()})
+        if (auto* button = b ? b->GetComponent<Button>() : nullptr) button->interactable = false;
+    if (MusicPlayer* music = MusicPlayer::Instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
 }
 
 void TitleSceneManager::QuitGame() {

@@ -25,6 +25,7 @@
 #include "game/player/PlayerHealth.h"
 #include "game/ui/HintSetter.h"
 #include "game/ui/HintTextController.h"
+#include "game/core/ControlBindings.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -89,7 +90,8 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
     rt().FindObjectsOfType(areas);
     ASSERT_GE(areas.size(), 10u);
     std::set<std::string> unseen;
-    for (auto* a : areas) unseen.insert(a->hintString);
+    // Hints name the controls of the device in use: the script plays on the keyboard.
+    for (auto* a : areas) unseen.insert(ControlBindings::Fill(*InputSystem::current(), a->hintString, InputDevice::Keyboard));
     Ref<Text> line = rt().FindObjectOfType<HintTextController>()->text;
     ASSERT_TRUE(line);
     bool reachedCp1 = false, reachedCp2 = false;

@@ -21,6 +21,7 @@
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/GameMaster.h"
+#include "game/core/GameSettings.h"
 #include "game/ui/EndSceneManager.h"
 #include "game/ui/TitleSceneManager.h"
 #include "support/EngineFixture.h"
@@ -157,6 +158,50 @@ TEST_F(TitleEnd, StartClickedTwiceInOneFrameLoadsTheNextSceneOnceAfterTheGameMas
     Seconds(gm->transitionTime + 1);
     EXPECT_EQ(Loads("Level1"), 1) << "one load, not one per click";
     EXPECT_TRUE(Errors().empty()) << Errors().front();
+}
+
+TEST_F(TitleEnd, ContinueShowsOnlyOnceALevelWasReachedAndGoesBackThere) {
+    OpenMenu();
+    EXPECT_FALSE(Find("Menu/Continue")->activeSelf()) << "a first run has nowhere to continue";
+    const float startX = Get<UIRect>("Menu/Start")->anchoredPosition.x;
+
+    LoadScene("Level1");
+    Frames(2);
+    EXPECT_EQ(GameSettings::Current().furthestLevel, 1);
+    LoadScene("Level1End");
+    Frames(2);
+    EXPECT_EQ(GameSettings::Current().furthestLevel, 2);
+    LoadScene("Level1");
+    Frames(2);
+    EXPECT_EQ(GameSettings::Current().furthestLevel, 2) << "the furthest, not the latest";
+
+    OpenMenu();
+    ASSERT_TRUE(Find("Menu/Continue")->activeSelf());
+    EXPECT_LT(Get<UIRect>("Menu/Start")->anchoredPosition.x, startX);
+    EXPECT_GT(Get<UIRect>("Menu/Continue")->anchoredPosition.x, startX) << "side by side";
+    EXPECT_EQ(Get<Button>("Menu/Start")->selectOnRight.get(), Find("Menu/Continue"));
+    Get<Button>("Menu/Continue")->Press();
+    Seconds(GameMaster::instance()->transitionTime + 0.2f);
+    EXPECT_EQ(rt().activeScene().name, "Level1End");
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(TitleEnd, RestartFromTheCheckpointReloadsTheLevelWithTheHeroThere) {
+    LoadScene("Level1");
+    Frames(2);
+    GameMaster* gm = GameMaster::instance();
+    ASSERT_NE(gm, nullptr);
+    const Vec2 checkpoint{30, 3};
+    gm->lastCheckPointPosition = checkpoint;
+    gm->hasCheckPointPosition = true;
+    gm->RestartFromCheckPoint();
+    for (int f = 0; f < 400 && Loads("Level1") < 2; ++f) Frames(1);
+    ASSERT_EQ(Loads("Level1"), 2);
+    SceneObject* hero = rt().FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    EXPECT_NEAR(hero->transform.position().x, checkpoint.x, 0.5f);
+    EXPECT_TRUE(GameMaster::instance()->hasCheckPointPosition);
+    EXPECT_NEAR(GameMaster::instance()->lastCheckPointPosition.x, checkpoint.x, 0.5f);
 }
 
 // A next scene that is missing or broken must not leave the player on a black, dead title.

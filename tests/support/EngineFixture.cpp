@@ -7,6 +7,8 @@
 #include "engine/data/ProjectFiles.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/data/Scenes.h"
+#include "engine/platform/Application.h"
+#include "game/core/GameSettings.h"
 
 namespace gctest {
 
@@ -18,6 +20,9 @@ void EngineFixture::SetUp() {
     engine::Random::Seed(1);
     engine::Assets::ClearCache();
     engine::ProjectFiles::LoadDefaults();
+    // Every test starts as a first run: no progress, no choices (the settings live for the process).
+    GameSettings::Current() = GameSettings{};
+    engine::Application::SimulateFocus(true);
     options.headless = true;
     options.seed = 1;  // scene loads restart the stream from it
     runtime_ = std::make_unique<engine::Runtime>(options);

@@ -38,7 +38,8 @@ volume: 0.5
     EXPECT_EQ(wav.sampleRate, 44100);
     EXPECT_EQ(wav.bitsPerSample, 16);
     EXPECT_EQ(wav.frames, 8820u);  // 0.2 s
-    EXPECT_NEAR(Peak(wav.samples, 0, wav.frames), 0.5 * 32767, 1);
+    // A square's RMS is its peak: the loudness asked for is the peak here.
+    EXPECT_NEAR(Peak(wav.samples, 0, wav.frames), 0.5 * SoundEffect::kLoudnessPerVolume * 32767, 0.02 * 32767);
     EXPECT_LT(Peak(wav.samples, 0, 44), Peak(wav.samples, 441, 4410) / 4);  // still rising in the first millisecond
     EXPECT_LT(Peak(wav.samples, wav.frames - 20, wav.frames), 200);         // faded out at the end
 }
@@ -61,10 +62,35 @@ layers:
     EXPECT_DOUBLE_EQ(sound.Duration(), 0.15);
     const std::vector<float> s = sound.Render(44100);
     float gap = 0, late = 0;
-    for (size_t i = 2300; i < 4300; ++i) gap = std::max(gap, std::abs(s[i]));
+    for (size_t i = 3500; i < 4300; ++i) gap = std::max(gap, std::abs(s[i]));
     for (size_t i = 4500; i < 6500; ++i) late = std::max(late, std::abs(s[i]));
-    EXPECT_EQ(gap, 0.0f);
-    EXPECT_GT(late, 0.9f);
+    EXPECT_LT(gap, 0.01f);  // the offset filter's tail only
+    EXPECT_GT(late, 0.45f);
+}
+
+TEST(SoundTest, EveryEffectIsLevelledByLoudnessHasNoOffsetAndStartsAndEndsAtZero) {
+    // A buzz that starts at full level on a pulse wave, a soft sine, and a noise burst: all one volume.
+    const char* const sources[] = {
+        "wave: square\npitch: 150\nenvelope: {attack: 0, sustain: 0.2, decay: 0}\nvolume: 0.55\n",
+        "wave: sine\npitch: 660\nenvelope: {attack: 0.01, sustain: 0.1, decay: 0.1}\nvolume: 0.55\n",
+        "wave: noise\npitch: 2000\nenvelope: {attack: 0, sustain: 0.05, decay: 0.1}\nvolume: 0.55\n",
+    };
+    for (const char* text : sources) {
+        SCOPED_TRACE(text);
+        const std::vector<float> s = SoundEffect::Parse("s.yaml", text).Render(44100);
+        ASSERT_GT(s.size(), 4410u);
+        EXPECT_EQ(s.front(), 0.0f);
+        EXPECT_EQ(s.back(), 0.0f);
+        double sum = 0, loudest = 0;
+        for (float v : s) sum += v;
+        EXPECT_NEAR(sum / double(s.size()), 0.0, 0.005) << "no DC offset";
+        for (size_t start = 0; start + 2205 <= s.size(); start += 551) {
+            double e = 0;
+            for (size_t i = start; i < start + 2205; ++i) e += double(s[i]) * s[i];
+            loudest = std::max(loudest, std::sqrt(e / 2205));
+        }
+        EXPECT_NEAR(20 * std::log10(loudest), 20 * std::log10(0.55 * SoundEffect::kLoudnessPerVolume), 1.0);
+    }
 }
 
 TEST(SoundTest, NoiseFollowsTheSeed) {

@@ -74,7 +74,7 @@ SoundEffect SoundEffect::Parse(const std::string& file, const std::string& text)
         if (!root.IsMap()) top.Fail("a sound is a mapping of synth settings");
         sound.seed = uint64_t(top.Integer("seed", 1, 0, 1 << 30));
         SoundLayer layer = ReadLayer(top);
-        // With one layer, volume is the finished sound's peak rather than a mix gain.
+        // With one layer, volume is the finished sound's loudness rather than a mix gain.
         sound.volume = top.Number("volume", 0.7, 0, 1);
         layer.tone.volume = 1;
         sound.layers.push_back(layer);
@@ -102,12 +102,58 @@ std::vector<float> SoundEffect::Render(int sampleRate) const {
         for (size_t i = 0; i < length; ++i)
             mix[start + i] += raw[i] * Envelope(l, double(i) / sampleRate) * l.tone.volume;
     }
+    RemoveOffset(mix, sampleRate);
+    FadeEdges(mix, sampleRate);
+    // Loudness, not peak, sets the level: a square buzz and a sine chirp of one volume sound alike.
     double peak = 0;
     for (double v : mix) peak = std::max(peak, std::abs(v));
-    const double gain = peak > 0 ? volume / peak : 0;
+    const double loudness = Loudness(mix, sampleRate);
+    double gain = loudness > 0 ? volume * kLoudnessPerVolume / loudness : 0;
+    if (peak * gain > kMaxPeak) gain = kMaxPeak / peak;
     std::vector<float> out(frames);
     for (size_t i = 0; i < frames; ++i) out[i] = float(mix[i] * gain);
     return out;
+}
+
+void SoundEffect::RemoveOffset(std::vector<double>& mix, int sampleRate) {
+    // A one-pole high-pass at about 20 Hz: pulse waves and asymmetric envelopes leave an offset that
+    // clicks when the sound starts and stops and eats headroom in the mix.
+    const double r = 1.0 - 2.0 * 3.14159265358979 * 20.0 / sampleRate;
+    double lastIn = 0, lastOut = 0;
+    for (double& v : mix) {
+        double out = v - lastIn + r * lastOut;
+        lastIn = v;
+        lastOut = out;
+        v = out;
+    }
+}
+
+void SoundEffect::FadeEdges(std::vector<double>& mix, int sampleRate) {
+    // Raised-cosine ramps, so the first and the last sample are exactly zero whatever the layers do there.
+    const size_t n = mix.size();
+    if (n < 2) {
+        std::fill(mix.begin(), mix.end(), 0.0);
+        return;
+    }
+    const size_t in = std::min(n / 2, size_t(kFadeInSeconds * sampleRate));
+    const size_t out = std::min(n / 2, size_t(kFadeOutSeconds * sampleRate));
+    for (size_t i = 0; i < in; ++i) mix[i] *= 0.5 - 0.5 * std::cos(3.14159265358979 * double(i) / in);
+    for (size_t i = 0; i < out; ++i) mix[n - 1 - i] *= 0.5 - 0.5 * std::cos(3.14159265358979 * double(i) / out);
+}
+
+double SoundEffect::Loudness(const std::vector<double>& mix, int sampleRate) {
+    // The RMS of the loudest 50 ms: what the ear takes for the level of a short effect.
+    const size_t window = std::max<size_t>(1, size_t(0.05 * sampleRate));
+    const size_t step = std::max<size_t>(1, window / 4);
+    double best = 0;
+    for (size_t start = 0; start < mix.size(); start += step) {
+        const size_t end = std::min(mix.size(), start + window);
+        double sum = 0;
+        for (size_t i = start; i < end; ++i) sum += mix[i] * mix[i];
+        best = std::max(best, std::sqrt(sum / double(window)));
+        if (end == mix.size()) break;
+    }
+    return best;
 }
 
 }  // namespace assetgen

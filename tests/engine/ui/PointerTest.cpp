@@ -3,6 +3,8 @@
 // input-script touch lines arrive like fingers. On-screen buttons and the fixed stick feed the input layer.
 #include <SDL.h>
 
+#include <functional>
+
 #include "UiTestSupport.h"
 #include "engine/input/InputScript.h"
 #include "engine/platform/SdlEvents.h"
@@ -145,6 +147,40 @@ TEST_F(PointerTest, InputScriptTouchLinesArriveAsFingers) {
     EXPECT_EQ(Take(), (Events{"A exit 7", "B enter 7", "A drag 7", "A up 7", "B exit 7"}));
 }
 
+SDL_Event PadEvent(Uint32 type, int axisValue = 0) {
+    SDL_Event e{};
+    e.type = type;
+    if (type == SDL_CONTROLLERAXISMOTION) e.caxis.value = static_cast<Sint16>(axisValue);
+    else e.cbutton.button = SDL_CONTROLLER_BUTTON_A;
+    return e;
+}
+
+TEST_F(PointerTest, TheLastDeviceUsedDecidesWhetherTheTouchLayerShows) {
+    using engine::InputDevice;
+    Vec2 a = At("HUD/A");
+    struct Step {
+        const char* what;
+        std::function<void()> act;
+        InputDevice device;
+        bool touchMode;
+    };
+    Step steps[] = {
+        {"finger", [&] { es().PointerDown(3, a); es().PointerUp(3, a); }, InputDevice::Touch, true},
+        {"key", [&] { input().InjectKey("D", true); Frames(1); input().InjectKey("D", false); }, InputDevice::Keyboard, false},
+        {"finger again", [&] { es().PointerDown(3, a); es().PointerUp(3, a); }, InputDevice::Touch, true},
+        {"stick drift", [&] { engine::SdlEvents::Dispatch(PadEvent(SDL_CONTROLLERAXISMOTION, 3000)); }, InputDevice::Touch, true},
+        {"pad button", [&] { engine::SdlEvents::Dispatch(PadEvent(SDL_CONTROLLERBUTTONDOWN)); }, InputDevice::Gamepad, false},
+        {"finger after the pad", [&] { es().PointerDown(3, a); es().PointerUp(3, a); }, InputDevice::Touch, true},
+        {"stick pushed", [&] { engine::SdlEvents::Dispatch(PadEvent(SDL_CONTROLLERAXISMOTION, -30000)); }, InputDevice::Gamepad, false},
+    };
+    for (Step& s : steps) {
+        s.act();
+        Frames(1);
+        EXPECT_EQ(input().lastDevice(), s.device) << s.what;
+        EXPECT_EQ(es().touchMode(), s.touchMode) << s.what;
+    }
+}
+
 // ---------------------------------------------------------------- on-screen controls
 
 constexpr const char* kControls = R"(
@@ -197,7 +233,9 @@ TEST_F(OnScreenControlTest, StickFollowsItsFingerWithinLengthOneAndADeadZone) {
     auto* knob = Get<engine::UIRect>("Touch/Stick/Knob");
     struct Case { Vec2 at; Vec2 direction; };  // `at`: 0..1 of the stick's rectangle
     for (const Case& c : {Case{{0.75f, 0.5f}, {0.5f, 0}}, Case{{0.5f, 0.05f}, {0, -0.9f}}, Case{{1.5f, 1.5f}, {0.70710678f, 0.70710678f}},
-                          Case{{0.55f, 0.5f}, {0, 0}}}) {
+                          Case{{0.55f, 0.5f}, {0, 0}},
+                          // Per axis: a drag nearly straight down keeps no sliver of x.
+                          Case{{0.55f, 0.05f}, {0, -0.9f}}}) {
         es().PointerDown(5, At("Touch/Stick", {0.5f, 0.5f}));
         es().PointerMove(5, At("Touch/Stick", c.at));
         Vec2 d = stick->Direction();

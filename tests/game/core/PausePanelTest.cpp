@@ -1,7 +1,7 @@
 // The pause panel as a level carries it (assets/templates/ui/PausePanel.yaml, beside the touch layer and the
 // real hero): Escape stops and restarts time and swaps the touch controls for the continue button, the
-// scroll keys work on unscaled time while paused, an open dialog box keeps Escape out, and the volume sliders map
-// onto the mixer's decibels without writing back what they read.
+// scroll keys work on unscaled time while paused, an open dialog box keeps Escape out, losing focus pauses,
+// the options open over it, and its sliders set the saved volumes (MixerSliderLink is tested on its own).
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,7 +19,10 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/ESCPanelController.h"
+#include "engine/platform/Application.h"
+#include "game/core/GameSettings.h"
 #include "game/core/MixerSliderLink.h"
+#include "game/core/SettingsApplier.h"
 #include "game/dialog/DialogSystem.h"
 #include "support/EngineFixture.h"
 
@@ -49,6 +52,7 @@ objects:
 
 constexpr const char* kPanel = "PausePanel/Panel";
 constexpr const char* kContinue = "TouchControls/Layer/Continue";
+constexpr const char* kPause = "TouchControls/Layer/Controls/Pause";
 constexpr const char* kScrollbar = "PausePanel/Panel/Window/Scrollbar";
 
 class PausePanelTest : public EngineFixture {
@@ -150,7 +154,16 @@ TEST_F(PausePanelTest, TheContinueButtonAndTheResumeButtonBothResume) {
     for (Case c : {Case{"continue", true}, Case{"resume", false}}) {
         SCOPED_TRACE(c.name);
         Boot();
-        Tap("Escape");
+        if (c.touch) {
+            // A touch player pauses with the layer's own pause button.
+            engine::Vec2 pause = Centre(kPause);
+            es().PointerDown(0, pause);
+            Frames(1);
+            es().PointerUp(0, pause);
+            Frames(1);
+        } else {
+            Tap("Escape");
+        }
         ASSERT_TRUE(panelShown());
         if (c.touch) {
             engine::Vec2 at = Centre(kContinue);
@@ -247,27 +260,76 @@ TEST_F(PausePanelTest, LeavingTheSceneWhilePausedLetsTimeRunAgain) {
     EXPECT_EQ(Time::timeScale, 1.f);
 }
 
-TEST_F(PausePanelTest, ThePanelsSlidersPickUpTheMixerWhenFirstShownAndSetItInDecibels) {
-    AudioMixer& mixer = AudioMixer::Main();
-    mixer.SetFloat("MusicVolume", -40);
-    mixer.SetFloat("SfxVolume", -80);
+TEST_F(PausePanelTest, ThePanelsSlidersShowTheSettingsAndAStepSavesItOnTheEvenCurve) {
+    GameSettings::Current().musicVolume = 0.5f;
+    GameSettings::Current().effectsVolume = 0;
+    SettingsApplier applier;
     Boot();
     Tap("Escape");
     auto slider = [&](const char* row) { return Get<engine::Slider>(std::string("PausePanel/Panel/Window/") + row + "/Slider"); };
-    EXPECT_FLOAT_EQ(slider("Master")->value(), 1.f);
+    ASSERT_NE(slider("Music"), nullptr);
     EXPECT_FLOAT_EQ(slider("Music")->value(), 0.5f);
     EXPECT_FLOAT_EQ(slider("Effects")->value(), 0.f);
+    EXPECT_FLOAT_EQ(slider("Ambience")->value(), GameSettings{}.ambienceVolume);
 
-    // Right on the selected slider: a tenth of the range, 8 dB.
+    // Right on the selected slider: a tenth of the range, on the curve (0.6 squared in amplitude).
     es().SetSelected(&slider("Music")->sceneObject());
-    input().InjectKey("RightArrow", true);
-    Frames(1);
-    input().InjectKey("RightArrow", false);
-    Frames(1);
+    Tap("RightArrow");
+    EXPECT_NEAR(GameSettings::Current().musicVolume, 0.6f, 1e-5f);
     float dB = 0;
-    ASSERT_TRUE(mixer.GetFloat("MusicVolume", dB));
-    EXPECT_NEAR(dB, -32.f, 1e-3f);
-    EXPECT_NEAR(slider("Music")->value(), 0.6f, 1e-5f);
+    ASSERT_TRUE(AudioMixer::Main().GetFloat("MusicVolume", dB));
+    EXPECT_NEAR(dB, GameSettings::VolumeToDecibels(0.6f), 1e-3f);
+    // The options screen shows the same setting.
+    Get<engine::Button>("PausePanel/Panel/Window/OptionsButton")->Press();
+    Frames(1);
+    EXPECT_NEAR(Get<engine::Slider>("PausePanel/Options/Panel/Window/Music/Slider")->value(), 0.6f, 1e-5f);
+}
+
+TEST_F(PausePanelTest, OptionsOpenOverThePanelAndEscapeClosesOnlyThem) {
+    Boot();
+    Tap("Escape");
+    es().SetSelected(Find("PausePanel/Panel/Window/OptionsButton"));
+    Tap("Space");
+    EXPECT_TRUE(Find("PausePanel/Options/Panel")->activeSelf());
+    EXPECT_FALSE(Find("PausePanel/Panel/Window")->activeSelf()) << "the panel's window steps aside";
+    EXPECT_EQ(es().selected(), Find("PausePanel/Options/Panel/Window/Music/Slider"));
+
+    Tap("Escape");
+    EXPECT_FALSE(Find("PausePanel/Options/Panel")->activeSelf());
+    EXPECT_TRUE(panelShown()) << "that Escape was the options' own";
+    EXPECT_TRUE(Find("PausePanel/Panel/Window")->activeSelf());
+    EXPECT_EQ(es().selected(), Find("PausePanel/Panel/Window/OptionsButton"));
+    EXPECT_EQ(Time::timeScale, 0.f);
+
+    // Resuming from under an open options screen closes it too.
+    Get<engine::Button>("PausePanel/Panel/Window/OptionsButton")->Press();
+    Frames(1);
+    Get<ESCPanelController>("PausePanel")->SetPaused(false);
+    EXPECT_FALSE(Find("PausePanel/Options/Panel")->activeSelf());
+    EXPECT_EQ(Time::timeScale, 1.f);
+}
+
+TEST_F(PausePanelTest, LosingFocusOpensThePanelAndFocusComingBackLeavesItOpen) {
+    Boot();
+    engine::Application::SimulateFocus(false);
+    Frames(1);
+    EXPECT_TRUE(panelShown());
+    EXPECT_EQ(Time::timeScale, 0.f);
+    engine::Application::SimulateFocus(true);
+    Frames(3);
+    EXPECT_TRUE(panelShown()) << "the player resumes when ready";
+    Tap("Escape");
+    EXPECT_FALSE(panelShown());
+}
+
+TEST_F(PausePanelTest, QuitAndRestartButtonsUnpauseFirst) {
+    Boot();
+    Tap("Escape");
+    Get<engine::Button>("PausePanel/Panel/Window/Quit")->Press();
+    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_FALSE(panelShown());
+    EXPECT_TRUE(Logged("Quit Game"));
+    EXPECT_TRUE(engine::Application::isQuitting());
 }
 
 // ---- MixerSliderLink on its own ----

@@ -91,7 +91,7 @@ TEST_F(EquationRendererTest, DigitsTakeTheirBitColourAndLettersKeepTheirs) {
     EXPECT_EQ(Slot(4)->color, eq->colorZero);
     for (int i = 1; i <= 3; ++i) EXPECT_EQ(Slot(i)->color, letterTint);
     EXPECT_EQ(eq->colorZero, engine::Color::RGB8(0, 213, 237));
-    EXPECT_EQ(eq->colorOne, engine::Color::RGB8(255, 31, 100));
+    EXPECT_EQ(eq->colorOne, engine::Color::RGB8(255, 111, 168));
 }
 
 TEST_F(EquationRendererTest, AbleEquationHidesAndShowsEverySlot) {

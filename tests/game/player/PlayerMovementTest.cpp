@@ -132,14 +132,14 @@ TEST_F(PlayerMovement, GroundThenAirJumpLeavesNoneAndFurtherPressesDoNothing) {
     EXPECT_EQ(Clips(), (std::vector<std::string>{"jump", "jump"}));
 }
 
-TEST_F(PlayerMovement, WithOneJumpTheGroundJumpSpawnsTheEffect) {
+TEST_F(PlayerMovement, WithOneJumpNoJumpSpawnsTheDoubleJumpEffect) {
     LoadHero();
     pc->numberOfJumps = 1;
     pc->doubleJumpEffect = MarkerTemplate("Puff");
     Frames(1);  // the next grounded step refills to the new count
     Press("Jump");
     EXPECT_EQ(pc->jumpsLeft(), 0);
-    EXPECT_NE(Find("Puff"), nullptr);
+    EXPECT_EQ(Find("Puff"), nullptr) << "the puff belongs to the double jump, not yet owned";
 }
 
 TEST_F(PlayerMovement, JumpIsRefusedWhileAStandingAttackFreezesMovement) {

@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/physics/BoxCollider.h"
 #include "game/player/PlayerRenderer.h"
 
 using Player::AttackType;
@@ -72,6 +73,11 @@ layers: [{name: Base, states: [{name: Idle}]}]
     int Steps() const {
         int n = 0;
         for (auto& s : sounds()) n += s.clip.starts_with("sfx/footstep_");
+        return n;
+    }
+    int Landings() const {
+        int n = 0;
+        for (auto& s : sounds()) n += s.clip == "sfx/land";
         return n;
     }
     int Haptic(std::string_view strength) const {
@@ -300,17 +306,17 @@ TEST_F(PlayerLook, FootstepOnEachMarkedRunFrameNotOnEveryFrameItShows) {
     for (size_t i = 1; i < stepFrames.size(); ++i) EXPECT_NEAR(stepFrames[i] - stepFrames[i - 1], 18, 1);
 }
 
-TEST_F(PlayerLook, FirstLandingAfterAppearingIsSilentAndLaterOnesStepOnce) {
+TEST_F(PlayerLook, FirstLandingAfterAppearingIsSilentAndLaterOnesSoundOnce) {
     LoadLookingHero({0, 4}, 1);
     ASSERT_TRUE(FramesUntilGrounded());
     Frames(5);
-    EXPECT_EQ(Steps(), 0) << "appearing in the air";
+    EXPECT_EQ(Landings(), 0) << "appearing in the air";
 
     JumpAndLand();
     Frames(1);
-    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(Landings(), 1);
     Frames(30);
-    EXPECT_EQ(Steps(), 1) << "one step per landing, not per grounded frame";
+    EXPECT_EQ(Landings(), 1) << "one sound per landing, not per grounded frame";
 
     // Re-enabled while standing (a respawn onto the ground): the body's contacts come back a step later,
     // so that is the silent landing and the next real one is heard.
@@ -318,10 +324,10 @@ TEST_F(PlayerLook, FirstLandingAfterAppearingIsSilentAndLaterOnesStepOnce) {
     Frames(2);
     hero->SetActive(true);
     Frames(5);
-    EXPECT_EQ(Steps(), 1);
+    EXPECT_EQ(Landings(), 1);
     JumpAndLand();
     Frames(1);
-    EXPECT_EQ(Steps(), 2);
+    EXPECT_EQ(Landings(), 2);
 
     // Re-enabled in the air: the landing that follows is silent.
     Press("Jump");
@@ -332,19 +338,34 @@ TEST_F(PlayerLook, FirstLandingAfterAppearingIsSilentAndLaterOnesStepOnce) {
     Release("Jump");
     ASSERT_TRUE(FramesUntilGrounded());
     Frames(2);
-    EXPECT_EQ(Steps(), 2);
+    EXPECT_EQ(Landings(), 2);
     JumpAndLand();
     Frames(1);
-    EXPECT_EQ(Steps(), 3);
+    EXPECT_EQ(Landings(), 3);
+    EXPECT_EQ(Steps(), 0) << "a landing has its own sound, not a footstep";
 }
 
-TEST_F(PlayerLook, EveryBladeComingOnGivesAMediumHapticAndEveryChargeALightOne) {
+TEST_F(PlayerLook, EveryAttackGivesOneMediumHapticAndEveryChargeALightOne) {
     LoadLookingHero();
-    // The standing combo: each hit swaps the blade, and each swap is felt.
+    // The standing combo: each hit is its own attack, and each is felt once.
     for (int hit = 1; hit <= 3; ++hit) {
         Tap(hit == 2 ? "Attack_One" : "Attack_Zero");
         Frames(1);
         EXPECT_EQ(Haptic("medium"), hit) << "hit " << hit;
+        if (hit == 1) {
+            // The blade's box flickering off and on within the blow is not a second blow.
+            engine::SceneObject* blade = nullptr;
+            for (auto& box : look->hitBoxes)
+                if (box && box->isActiveAndEnabled()) blade = &box->sceneObject();
+            ASSERT_NE(blade, nullptr);
+            blade->SetActive(false);
+            Frames(1);
+            blade->SetActive(true);
+            Frames(1);
+            EXPECT_EQ(Haptic("medium"), 1);
+            Frames(6);
+            continue;
+        }
         Frames(8);
     }
     Frames(40);

@@ -7,6 +7,7 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
+#include "engine/render/DrawContext.h"
 #include "game/player/PlayerHealth.h"
 #include "game/ui/HealthTextController.h"
 #include "support/EngineFixture.h"
@@ -62,7 +63,7 @@ protected:
 
 struct ScreenCase {
     int width, height;
-    float targetX, hiddenX;
+    float targetX;
     const char* logged;  // the reference width as logged
 };
 
@@ -74,69 +75,84 @@ protected:
     }
 };
 
-TEST_P(HealthBarScreenTest, RestsHalfTheExtraWidthInAndHidesSixtyUnitsLeftOfThat) {
+TEST_P(HealthBarScreenTest, RestsHalfTheExtraWidthInAndHidesOffTheScreenLeftOfThat) {
     const ScreenCase& c = GetParam();
     Load(Level(16));
     EXPECT_FLOAT_EQ(bar->targetX, c.targetX);
-    EXPECT_FLOAT_EQ(bar->hiddenX, c.hiddenX);
-    EXPECT_FLOAT_EQ(X(), c.hiddenX) << "starts hidden";
+    EXPECT_FLOAT_EQ(bar->hiddenX, c.targetX - bar->slideDistance);
+    EXPECT_FLOAT_EQ(X(), bar->hiddenX) << "starts hidden";
+    if (c.targetX == 0) {
+        engine::ScreenRect r = frame->ScreenBox();
+        EXPECT_LE(r.x + r.w, 0.f) << "hidden means wholly off the screen";
+    }
     EXPECT_TRUE(Logged(std::string("reference Width:") + c.logged, engine::LogLevel::Info));
     EXPECT_TRUE(Logged("Screen Width:" + std::to_string(c.width)));
     EXPECT_TRUE(Logged("Screen Height:" + std::to_string(c.height)));
     EXPECT_TRUE(Logged(std::string("Extra Width:") + (c.targetX > 0 ? std::to_string(int(c.targetX * 2)) : "0")));
-    Seconds(0.7f);
+    Seconds(bar->slideDistance / HealthTextController::kSlideSpeed + 0.1f);
     EXPECT_FLOAT_EQ(X(), c.targetX) << "isOnScreen slides it in";
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HealthBarScreenTest,
-                         ::testing::Values(ScreenCase{1920, 1080, 0, -60, "800"},   // 16:9
-                                           ScreenCase{2400, 1080, 100, 40, "1000"},  // a tall phone
-                                           ScreenCase{1024, 768, 0, -60, "600"},     // narrower than the layout
-                                           ScreenCase{2880, 1080, 200, 140, "1200"}));
+                         ::testing::Values(ScreenCase{1920, 1080, 0, "800"},    // 16:9
+                                           ScreenCase{2400, 1080, 100, "1000"},  // a tall phone
+                                           ScreenCase{1024, 768, 0, "600"},      // narrower than the layout
+                                           ScreenCase{2880, 1080, 200, "1200"}));
 
-TEST_F(HealthBarTest, FillIsSixNinetySeventhsPerHealthPointAndFollowsHitsHealsAndDeath) {
-    Load(Level(8));
+TEST_F(HealthBarTest, FillIsHealthOverTheMaximumAndFollowsHitsHealsAndDeath) {
+    Load(Level(10, 4));
     Frames(1);
-    EXPECT_FLOAT_EQ(fill->fillAmount, 48.f / 97.f);
-    Blow();  // 8 - 3
-    EXPECT_FLOAT_EQ(fill->fillAmount, 30.f / 97.f);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 1.f);
+    Blow();  // the first hit shows at once
+    EXPECT_FLOAT_EQ(fill->fillAmount, 6.f / 10.f);
     Get<Player::PlayerHealth>("Hero")->Heal(1);
     Frames(1);
-    EXPECT_FLOAT_EQ(fill->fillAmount, 36.f / 97.f);
+    EXPECT_FLOAT_EQ(fill->fillAmount, 7.f / 10.f);
     Blow();
-    Blow();  // 6 - 3 - 3: dead, and the hero's object goes away
+    Blow();  // 7 - 4 - 4: dead, and the hero's object goes away
     EXPECT_EQ(Get<Player::PlayerHealth>("Hero")->Health(), 0);
     EXPECT_FALSE(Find("Hero")->activeSelf());
     EXPECT_FLOAT_EQ(fill->fillAmount, 0.f);
 }
 
-TEST_F(HealthBarTest, MoreHealthThanTheBarHoldsShowsItFull) {
-    Load(Level(30, 10));
-    Frames(1);
-    EXPECT_FLOAT_EQ(fill->fillAmount, 1.f);
-    Blow();  // 20 points still overflow the bar
-    EXPECT_FLOAT_EQ(fill->fillAmount, 1.f);
-    Blow();  // 10
-    EXPECT_FLOAT_EQ(fill->fillAmount, 60.f / 97.f);
+TEST_F(HealthBarTest, LowHealthPulsesTheFillAndFullHealthDoesNot) {
+    Load(Level(10));
+    engine::Color base = fill->color;
+    auto pulses = [&] {
+        bool changed = false;
+        for (int i = 0; i < 30; ++i) {
+            Frames(1);
+            changed |= !(fill->color == base);
+        }
+        return changed;
+    };
+    EXPECT_FALSE(pulses()) << "10 of 10";
+    Blow();
+    Blow();  // 4 of 10: above three tenths
+    EXPECT_FALSE(pulses());
+    Blow();  // 1 of 10
+    EXPECT_TRUE(pulses());
 }
 
 TEST_F(HealthBarTest, SlidesAtAHundredUnitsASecondAndReversesFromWhereItIs) {
     Load(Level(16));
-    EXPECT_FLOAT_EQ(X(), -60);
+    const float d = bar->slideDistance;
+    EXPECT_FLOAT_EQ(X(), -d);
     Frames(18);  // 0.3 s
-    EXPECT_NEAR(X(), -30, 0.01f);
+    EXPECT_NEAR(X(), -d + 30, 0.01f);
 
     bar->isOnScreen = false;  // a dialog starts while it slides in
     Frames(12);               // 0.2 s back
-    EXPECT_NEAR(X(), -50, 0.01f);
+    EXPECT_NEAR(X(), -d + 10, 0.01f);
     Seconds(0.5f);
-    EXPECT_FLOAT_EQ(X(), -60) << "stops at the hidden position";
+    EXPECT_FLOAT_EQ(X(), -d) << "stops at the hidden position";
 
     bar->isOnScreen = true;
-    Frames(35);
-    EXPECT_NEAR(X(), -60 + 100 * 35 / 60.f, 0.01f);
+    int frames = static_cast<int>(d * 60 / 100);  // one frame short of the whole way
+    Frames(frames);
+    EXPECT_NEAR(X(), -d + 100 * frames / 60.f, 0.01f);
     Frames(2);
-    EXPECT_FLOAT_EQ(X(), 0) << "0.6 s for the whole way, never past it";
+    EXPECT_FLOAT_EQ(X(), 0) << "never past the shown position";
     Frames(30);
     EXPECT_FLOAT_EQ(X(), 0);
 }
@@ -150,7 +166,7 @@ TEST_F(HealthBarTest, KeepsItsHeightAndHoldsStillWhilePaused) {
     Frames(60);
     EXPECT_FLOAT_EQ(X(), x);
     engine::Time::timeScale = 1;
-    Seconds(1);
+    Seconds(2);
     EXPECT_FLOAT_EQ(X(), 0);
     EXPECT_FLOAT_EQ(frame->anchoredPosition.y, y);
 }
@@ -164,7 +180,7 @@ TEST_F(HealthBarTest, WithoutAHeroItLogsTheErrorStaysEmptyAndSettlesAtZero) {
         EXPECT_FALSE(Logged("reference Width:"));
         EXPECT_EQ(bar->targetX, 0);
         EXPECT_EQ(bar->hiddenX, 0);
-        Seconds(1);
+        Seconds(2);
         EXPECT_FLOAT_EQ(fill->fillAmount, 0.f);
         EXPECT_FLOAT_EQ(X(), 0);
     }

@@ -1,5 +1,5 @@
 // The touch layer as the levels carry it (assets/templates/ui/TouchControls.yaml): sliding fingers press
-// and release buttons, the controller hides, dims and swaps parts of it, the stick reaches the hero every
+// and release buttons, the controller hides, dims and swaps parts of it, the held stick reaches the hero every
 // frame, and the layer shows only in touch mode.
 #include <SDL.h>
 
@@ -20,7 +20,11 @@
 #include "game/ui/ButtonCustomColorChanger.h"
 #include "game/ui/OnScreenButtonEx.h"
 #include "game/ui/OnScreenCustomStick.h"
+#include "game/ui/TouchLayout.h"
 #include "game/ui/TouchUIController.h"
+#include "game/core/GameSettings.h"
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "support/EngineFixture.h"
 
 namespace gctest {
@@ -131,7 +135,7 @@ TEST_F(TouchControlsTest, SetTouchUIParentHidesAndRestoresTheControls) {
     es().PointerUp(0, At(Control("Jump")));
 
     touchUI().SetTouchUIParent(true);
-    EXPECT_EQ(engine::CanvasGroup::StateOf(*Find(Control("Jump"))).alpha, 1.f);
+    EXPECT_EQ(engine::CanvasGroup::StateOf(*Find(Control("Jump"))).alpha, GameSettings::Current().touchOpacity);
     es().PointerDown(0, At(Control("Jump")));
     EXPECT_TRUE(input().IsPressed("Jump"));
 }
@@ -173,25 +177,30 @@ TEST_F(TouchControlsTest, InteractionButtonStartsHiddenAndTheInstanceEndsWithIts
     EXPECT_EQ(TouchUIController::Instance(), nullptr) << "no dangling controller after its scene went";
 }
 
-TEST_F(TouchControlsTest, AnIdleStickSendsZeroToTheHeroEveryFrame) {
+TEST_F(TouchControlsTest, AnIdleStickSendsNothingSoTheKeyboardStillSteers) {
     auto* hero = Get<Player::PlayerController>("Hero");
     auto* stick = Get<OnScreenCustomStick>(Control("Stick"));
     ASSERT_EQ(stick->playerController.get(), hero);
     for (int frame = 0; frame < 3; ++frame) {
         hero->OnMove(Vec2{1, 0});  // what a key would have said
         Frames(1);
-        EXPECT_EQ(hero->DesiredDirection(), Vec2{}) << "frame " << frame;
-        EXPECT_EQ(stick->lastInput, Vec2{});
+        EXPECT_EQ(hero->DesiredDirection(), (Vec2{1, 0})) << "frame " << frame;
     }
     // Held to the right, it steers the hero and the Move action.
     es().PointerDown(0, At(Control("Stick"), {0.5f, 0.5f}));
     es().PointerMove(0, At(Control("Stick"), {1.f, 0.5f}));
+    hero->OnMove(Vec2{-1, 0});
     Frames(1);
-    EXPECT_EQ(hero->DesiredDirection(), (Vec2{1, 0}));
+    EXPECT_EQ(hero->DesiredDirection(), (Vec2{1, 0})) << "a held stick speaks every frame";
     EXPECT_NEAR(input().ReadValue("Move").x, 1, 1e-4);
+    // Let go, it says zero once and then nothing.
     es().PointerUp(0, At(Control("Stick"), {1.f, 0.5f}));
     Frames(1);
     EXPECT_EQ(hero->DesiredDirection(), Vec2{});
+    EXPECT_EQ(stick->lastInput, Vec2{});
+    hero->OnMove(Vec2{0, -1});
+    Frames(2);
+    EXPECT_EQ(hero->DesiredDirection(), (Vec2{0, -1}));
     EXPECT_TRUE(Errors().empty()) << Errors().front();
 }
 
@@ -232,6 +241,74 @@ TEST_F(DesktopTouchControlsTest, LayerShowsFromTheFirstFingerAndHidesForAControl
     EXPECT_FALSE(Find("TouchControls/Layer")->activeInHierarchy());
     EXPECT_FALSE(input().IsPressed("Jump"));
 }
+
+TEST_F(TouchControlsTest, TheSizeSettingScalesTheControlsFromTheirCornersAndOpacityFadesThem) {
+    engine::ScreenRect before = Get<engine::UIRect>(Control("Jump"))->ScreenBox();
+    GameSettings saved = GameSettings::Current();
+    GameSettings::Current().touchSize = 1.4f;
+    GameSettings::Current().touchOpacity = 0.4f;
+    GameSettings::Commit();
+    engine::ScreenRect after = Get<engine::UIRect>(Control("Jump"))->ScreenBox();
+    EXPECT_NEAR(after.w, before.w * 1.4f, 0.01f);
+    // Its gap to the bottom right corner grows with it: it stays in the corner.
+    EXPECT_NEAR(1280 - (after.x + after.w), (1280 - (before.x + before.w)) * 1.4f, 0.01f);
+    EXPECT_NEAR(720 - (after.y + after.h), (720 - (before.y + before.h)) * 1.4f, 0.01f);
+    EXPECT_FLOAT_EQ(engine::CanvasGroup::StateOf(*Find(Control("Jump"))).alpha, 0.4f);
+    GameSettings::Current() = saved;
+    GameSettings::Commit();
+}
+
+// Level1 from its first frame, in touch mode, at the aspect ratios of tablets, desktops and phones.
+class TouchFramingTest : public EngineFixture, public ::testing::WithParamInterface<std::pair<int, int>> {
+protected:
+    TouchFramingTest() {
+        options.touch = true;
+        options.screenWidth = GetParam().first;
+        options.screenHeight = GetParam().second;
+    }
+};
+
+TEST_P(TouchFramingTest, NoControlCoversTheHeroTheGroundAheadOrAnotherControlAtAnySize) {
+    LoadScene("Level1");
+    Frames(90);
+    engine::Camera* cam = engine::Camera::main();
+    ASSERT_NE(cam, nullptr);
+    engine::SceneObject* hero = Find("Hero");
+    // The hero's drawn box: about 1 unit wide and 2 high, from its feet.
+    engine::Vec3 p = hero->transform.position();
+    engine::Vec2 a = cam->WorldToScreen({p.x - 0.6f, p.y - 1.f, 0}), b = cam->WorldToScreen({p.x + 0.6f, p.y + 1.2f, 0});
+    engine::ScreenRect heroRect{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
+    const float feet = heroRect.y + heroRect.h;
+    auto overlap = [](const engine::ScreenRect& r, const engine::ScreenRect& q) {
+        return r.x < q.x + q.w && q.x < r.x + r.w && r.y < q.y + q.h && q.y < r.y + r.h;
+    };
+    for (float size : {1.f, TouchLayout::kMaxSize}) {
+        SCOPED_TRACE(size);
+        GameSettings::Current().touchSize = size;
+        GameSettings::Commit();
+        Frames(1);
+        std::vector<std::pair<std::string, engine::ScreenRect>> shown;
+        for (const char* name : {"Stick", "Jump", "Zero", "One", "Interact", "Pause"}) {
+            engine::ScreenRect r = Get<engine::UIRect>(Control(name))->ScreenBox();
+            EXPECT_GE(r.x, 0) << name;
+            EXPECT_GE(r.y, 0) << name;
+            EXPECT_LE(r.x + r.w, GetParam().first) << name;
+            EXPECT_LE(r.y + r.h, GetParam().second) << name;
+            if (std::string(name) != "Interact") EXPECT_FALSE(overlap(r, heroRect)) << name << " covers the hero";
+            for (auto& [other, q] : shown) EXPECT_FALSE(overlap(r, q)) << name << " on " << other;
+            shown.push_back({name, r});
+        }
+        // At the usual size the buttons stay under the ground the hero stands on: spikes, targets and
+        // the exit ahead show above them.
+        if (size == 1.f)
+            for (const char* name : {"Jump", "Zero", "One"})
+                EXPECT_GE(Get<engine::UIRect>(Control(name))->ScreenBox().y, feet - 2) << name << " rises over the ground line";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(AspectRatios, TouchFramingTest,
+                         ::testing::Values(std::pair{960, 720}, std::pair{1280, 720}, std::pair{1600, 720}, std::pair{1680, 720}),
+                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
 
 }  // namespace
 }  // namespace gctest
