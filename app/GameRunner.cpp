@@ -46,7 +46,7 @@ struct SinkGuard {
 
 int Run(const CommandLine& cl) {
     SinkGuard sinks;
-    sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false)));
+    sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false), engine::LogLevel::Warning));
     FrameOutputs outputs(cl);
     {
         std::string error;

@@ -1,5 +1,6 @@
-// Steady headless play of each level with the hero standing at its start: heap allocations per frame (all
-// of them, the C libraries' included), the share of frames that allocate and the most in one frame; the
+// Steady headless play of each level, the hero standing at its start ("Stand") or walking back and forth
+// there, jumping and attacking with both bits ("Move"): heap allocations per frame (all of them, the C
+// libraries' included), the share of frames that allocate and the most in one frame; the
 // time of a whole frame, of the fixed step alone, and of a bare b2World::Step of the level's own world.
 // Scenes are the arguments, Level1 Level2 Boss1 when none. BENCH_ALLOC_TRACE=1 prints the call stack of
 // every allocation during the measured frames (resolve the offsets with addr2line).
@@ -19,6 +20,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/ProjectFiles.h"
 #include "engine/data/Scenes.h"
+#include "engine/input/InputScript.h"
+#include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "support/AllocationCounter.h"
 
@@ -27,9 +30,29 @@ namespace {
 using namespace engine;
 
 constexpr int kWarmupFrames = 600;  // fades, intro camera moves and first spawns are over by then
+constexpr int kCycleFrames = 240;
+
+// Four seconds, repeated: right with a Zero attack and a jump, then left with a One attack and a jump.
+std::string MovingScript(int firstFrame, int frames) {
+    std::string text;
+    for (int f = firstFrame; f < firstFrame + frames; f += kCycleFrames) {
+        auto at = [&](int offset, const char* event) { text += std::to_string(f + offset) + " " + event + "\n"; };
+        at(0, "Move 1,0");
+        at(30, "Attack_Zero 1");
+        at(32, "Attack_Zero 0");
+        at(60, "Jump 1");
+        at(80, "Jump 0");
+        at(120, "Move -1,0");
+        at(150, "Attack_One 1");
+        at(152, "Attack_One 0");
+        at(180, "Jump 1");
+        at(200, "Jump 0");
+    }
+    return text;
+}
 
 struct LevelPlay {
-    explicit LevelPlay(const std::string& scene) {
+    LevelPlay(const std::string& scene, bool moving) {
         ProjectFiles::LoadDefaults();
         Random::Seed(1);
         RuntimeOptions opts;
@@ -39,6 +62,9 @@ struct LevelPlay {
         std::string error;
         if (!Scenes::Resolve(scene, info, error)) { Log::Error(error); return; }
         Scenes::LoadNow(info);
+        if (moving)
+            if (auto* input = rt->GetSystem<InputSystem>())
+                input->SetScript(InputScript::Parse(MovingScript(Time::frameCount + 1, 100000), "moving"));
         for (int i = 0; i < kWarmupFrames; ++i) rt->Frame(Time::fixedDeltaTime);
         physics = rt->GetSystem<PhysicsSystem>();
     }
@@ -46,8 +72,8 @@ struct LevelPlay {
     PhysicsSystem* physics = nullptr;
 };
 
-void BM_LevelPlay(benchmark::State& state, const std::string& scene) {
-    LevelPlay play(scene);
+void BM_LevelPlay(benchmark::State& state, const std::string& scene, bool moving) {
+    LevelPlay play(scene, moving);
     if (!play.physics) { state.SkipWithError("scene did not load"); return; }
     const bool trace = std::getenv("BENCH_ALLOC_TRACE") != nullptr;
     int64_t total = 0, most = 0, frames = 0, allocating = 0;
@@ -68,14 +94,14 @@ void BM_LevelPlay(benchmark::State& state, const std::string& scene) {
 }
 
 void BM_LevelFixedStep(benchmark::State& state, const std::string& scene) {
-    LevelPlay play(scene);
+    LevelPlay play(scene, false);
     if (!play.physics) { state.SkipWithError("scene did not load"); return; }
     for (auto _ : state) play.rt->FixedStepOnce();
 }
 
 // The same world stepped by Box2D alone, with the engine's iteration counts.
 void BM_LevelBareStep(benchmark::State& state, const std::string& scene) {
-    LevelPlay play(scene);
+    LevelPlay play(scene, false);
     if (!play.physics) { state.SkipWithError("scene did not load"); return; }
     b2World& world = play.physics->world();
     for (auto _ : state) world.Step(Time::fixedDeltaTime, 8, 3);
@@ -89,8 +115,10 @@ int main(int argc, char** argv) {
     std::vector<std::string> scenes(argv + 1, argv + argc);
     if (scenes.empty()) scenes = {"Level1", "Level2", "Boss1"};
     for (const std::string& s : scenes) {
-        benchmark::RegisterBenchmark(("LevelPlay/" + s).c_str(), [s](benchmark::State& st) { BM_LevelPlay(st, s); })
-            ->Iterations(3000)->Unit(benchmark::kMicrosecond);
+        for (bool moving : {false, true})
+            benchmark::RegisterBenchmark(("LevelPlay/" + s + (moving ? "/Move" : "/Stand")).c_str(),
+                                         [s, moving](benchmark::State& st) { BM_LevelPlay(st, s, moving); })
+                ->Iterations(3000)->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("LevelFixedStep/" + s).c_str(), [s](benchmark::State& st) { BM_LevelFixedStep(st, s); })
             ->Unit(benchmark::kMicrosecond);
         benchmark::RegisterBenchmark(("LevelBareStep/" + s).c_str(), [s](benchmark::State& st) { BM_LevelBareStep(st, s); })
