@@ -3,7 +3,7 @@
 // libraries' included), the share of frames that allocate and the most in one frame; the
 // time of a whole frame, of the fixed step alone, and of a bare b2World::Step of the level's own world.
 // Scenes are the arguments, Level1 Level2 Boss1 when none. BENCH_ALLOC_TRACE=1 prints the call stack of
-// every allocation during the measured frames (resolve the offsets with addr2line).
+// every allocation during the measured frames (bench/resolve_alloc_trace.py groups and resolves them).
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>

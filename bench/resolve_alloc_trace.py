@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Reads BENCH_ALLOC_TRACE output on stdin and prints each distinct allocation stack, most frequent first,
-with the program's frames resolved by addr2line.  BENCH_ALLOC_TRACE=1 bench_x 2>&1 >/dev/null | resolve_alloc_trace"""
+with the program's frames resolved by addr2line.  BENCH_ALLOC_TRACE=1 bench_x 2>&1 >/dev/null | resolve_alloc_trace.py"""
 import collections, re, subprocess, sys
 
 stacks, current = collections.Counter(), []
