@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Runs the benchmarks named in the baseline (or reads their JSON output) and compares each figure with
 bench/baseline.json (the fastest of three repetitions, as the machine is shared): a time worse than its tolerance (default 25 %, timings are noisy on a shared machine)
-or a counter above its baseline value (allocation counts must not grow) is reported and makes the exit
+an engine-over-bare ratio worse than the same, or an allocation count above its baseline is reported and makes the exit
 status 1.
 
   bench/compare.py [--build DIR] [--update]     run every program of the baseline from DIR/bench (build/)
@@ -31,7 +31,7 @@ def figures(report):
             continue
         f = {"time_ns": b["cpu_time"] * scale[b.get("time_unit", "ns")]}
         for k, v in b.items():
-            if "alloc" in k.lower() or k.endswith("/draw"):
+            if "alloc" in k.lower() or k.endswith("/draw") or k == "ratio":
                 f[k] = v
         name = b.get("run_name", b["name"])
         if name in result:  # a repetition: the fastest time, the fewest allocations
@@ -75,6 +75,9 @@ def main():
                 if key == "time_ns":
                     bad = got > value * (1 + tolerance)
                     line = f"{program} {name}: {got / 1e3:.2f} us against {value / 1e3:.2f} us ({got / value - 1:+.0%})"
+                elif key == "ratio":  # engine time over bare Box2D time: as noisy as a time
+                    bad = got > value * (1 + tolerance)
+                    line = f"{program} {name}: ratio {got:.2f} against {value:.2f}"
                 else:
                     bad = got > value * 1.05 + 1e-9  # averages over a timed run wobble a little
                     line = f"{program} {name}: {key} {got:g} against {value:g}"
