@@ -93,7 +93,7 @@ int Finish(Session& s, int status) {
 int Run(const CommandLine& cl) {
     auto session = std::make_shared<Session>(cl);
     Session& s = *session;
-    s.sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false)));
+    s.sinks.ids.push_back(engine::Log::AddSink(engine::Log::StderrSink(false), engine::LogLevel::Warning));
     FrameOutputs& outputs = s.outputs;
     {
         std::string error;

@@ -11,20 +11,8 @@
 #include "engine/animation/FrameAnimation.h"
 #include "engine/core/Runtime.h"
 #include "engine/render/SpriteRenderer.h"
+#include "support/AllocationCounter.h"
 
-namespace {
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-// Counting replacements of the global allocator; they pair malloc with free, which the compiler cannot see.
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void* operator new(std::size_t n) {
-    ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -101,10 +89,10 @@ void BM_AnimationFrame(benchmark::State& state) {
         sys->Advance(1.f / 60.f);
     };
     for (int i = 0; i < 600; ++i) step();  // warm up: every state, transition and frame visited
-    long before = g_allocations.load();
+    bench::AllocationScope allocations;
     long frames0 = frame;
     for (auto _ : state) step();
-    state.counters["allocs/frame"] = static_cast<double>(g_allocations.load() - before) / static_cast<double>(frame - frames0);
+    state.counters["allocs/frame"] = static_cast<double>(allocations.Since().total()) / static_cast<double>(frame - frames0);
     state.counters["controllers"] = static_cast<double>(sys->controllerCount());
     state.counters["frameAnims"] = static_cast<double>(sys->frameAnimationCount());
 }

@@ -15,24 +15,8 @@
 #include "engine/data/ProjectFiles.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "support/AllocationCounter.h"
 
-// ---- counting every operator new while `g_counting` is set ----
-namespace {
-bool g_counting = false;
-long g_allocations = 0;
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting) ++g_allocations;
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-// Kept out of line: inlined into callers, g++ pairs the free with its own idea of new and warns.
-[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-[[gnu::noinline]] void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
 
 namespace {
 
@@ -127,13 +111,15 @@ struct BareScene {
 
 void EngineStep(benchmark::State& state) {
     EngineScene scene(state.range(0) != 0);
-    long before = g_allocations;
+    bench::SetCounting(false);
+    bench::AllocationScope allocations;
     for (auto _ : state) {
-        g_counting = true;
+        bench::SetCounting(true);
         scene.Step();
-        g_counting = false;
+        bench::SetCounting(false);
     }
-    state.counters["allocs/step"] = static_cast<double>(g_allocations - before) / static_cast<double>(state.iterations());
+    state.counters["allocs/step"] = static_cast<double>(allocations.Since().total()) / static_cast<double>(state.iterations());
+    bench::SetCounting(true);
     int awake = 0;
     for (b2Body* b = scene.rt.GetSystem<engine::PhysicsSystem>()->world().GetBodyList(); b; b = b->GetNext())
         awake += b->IsAwake() && b->GetType() == b2_dynamicBody;

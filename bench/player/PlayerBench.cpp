@@ -19,33 +19,8 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "game/player/PlayerController.h"
+#include "support/AllocationCounter.h"
 
-// ---- allocation counting: every operator new while `g_counting` is on ----
-namespace {
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-}  // namespace
-
-void* operator new(std::size_t n) {
-    if (g_counting.load(std::memory_order_relaxed)) g_allocations.fetch_add(1, std::memory_order_relaxed);
-    if (void* p = std::malloc(n ? n : 1)) return p;
-    throw std::bad_alloc();
-}
-void* operator new[](std::size_t n) { return operator new(n); }
-void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return operator new(n); } catch (...) { return nullptr; }
-}
-void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return operator new(n); } catch (...) { return nullptr; }
-}
-// g++ cannot see that these pair with the malloc above.
-#pragma GCC diagnostic push
-#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
-void operator delete(void* p) noexcept { std::free(p); }
-void operator delete[](void* p) noexcept { std::free(p); }
-void operator delete(void* p, std::size_t) noexcept { std::free(p); }
-void operator delete[](void* p, std::size_t) noexcept { std::free(p); }
-#pragma GCC diagnostic pop
 
 namespace {
 
@@ -53,7 +28,7 @@ namespace {
 // hero's FixedUpdate is counted.
 class CountOn : public engine::Behaviour {
 public:
-    void FixedUpdate() override { g_counting = true; }
+    void FixedUpdate() override { bench::SetCounting(true); }
     REFLECT_TYPE(CountOn)
 };
 REGISTER_COMPONENT(CountOn)
@@ -61,7 +36,7 @@ void CountOn::Reflect(engine::TypeBuilder<CountOn>&) {}
 
 class CountOff : public engine::Behaviour {
 public:
-    void FixedUpdate() override { g_counting = false; }
+    void FixedUpdate() override { bench::SetCounting(false); }
     REFLECT_TYPE(CountOff)
 };
 REGISTER_COMPONENT(CountOff)
@@ -160,19 +135,22 @@ void Combo(World& w) {
 template <void (*Scenario)(World&)>
 void HeroFixedUpdateAllocations(benchmark::State& state) {
     World w;
+    bench::SetCounting(false);
     Scenario(w);  // warm-up: buffers and caches reach their steady size
-    g_allocations = 0;
+    bench::AllocationScope allocations;
     long steps = 0;
     for (auto _ : state) {
         long before = engine::Time::fixedStepCount;
         Scenario(w);
         steps += engine::Time::fixedStepCount - before;
     }
-    g_counting = false;
-    state.counters["allocs"] = static_cast<double>(g_allocations.load());
+    bench::SetCounting(false);
+    const int64_t count = allocations.Since().total();
+    bench::SetCounting(true);
+    state.counters["allocs"] = static_cast<double>(count);
     state.counters["steps"] = static_cast<double>(steps);
-    if (g_allocations.load() != 0) {
-        std::fprintf(stderr, "%ld allocations in %ld hero steps\n", g_allocations.load(), steps);
+    if (count != 0) {
+        std::fprintf(stderr, "%ld allocations in %ld hero steps\n", static_cast<long>(count), steps);
         state.SkipWithError("the hero's FixedUpdate allocated in steady state");
     }
 }

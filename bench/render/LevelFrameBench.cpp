@@ -1,9 +1,11 @@
 // CPU time of one frame of a real level with the software renderer at 1280x720: the draw alone, and the
-// whole frame (behaviours, physics, camera, draw) with the hero standing at its start. Run before and
+// whole frame (behaviours, physics, camera, draw) with the hero standing at its start, and the heap
+// allocations of a draw: the engine's own (operator new) and the C libraries' (malloc, mostly SDL's). Run before and
 // after a change to what a level draws, e.g. its backdrop layers. Scenes are the arguments (names of the
 // build or YAML files), Level1 when none: bench_levelframe Level1 /tmp/Level1_before.yaml
 #include <benchmark/benchmark.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -14,6 +16,7 @@
 #include "engine/data/ProjectFiles.h"
 #include "engine/data/Scenes.h"
 #include "engine/render/RenderSystem.h"
+#include "support/AllocationCounter.h"
 
 namespace {
 
@@ -40,11 +43,20 @@ struct LevelRun {
 void BM_LevelDraw(benchmark::State& state, const char* scene) {
     LevelRun run(scene);
     if (!run.render) { state.SkipWithError("scene did not load"); return; }
+    run.render->DrawFrame();  // the first draw finds the fonts and makes the textures
+    const bool trace = std::getenv("BENCH_ALLOC_TRACE") != nullptr;  // see bench/resolve_alloc_trace.py
+    bench::AllocationScope allocations;
     for (auto _ : state) {
+        bench::SetTracing(trace);
         run.render->DrawFrame();
+        bench::SetTracing(false);
         benchmark::ClobberMemory();
     }
+    const bench::AllocationCounts n = allocations.Since();
+    const double draws = static_cast<double>(state.iterations());
     state.counters["renderers"] = run.render->lastDrawnCount();
+    state.counters["news/draw"] = static_cast<double>(n.news) / draws;
+    state.counters["mallocs/draw"] = static_cast<double>(n.mallocs) / draws;
 }
 
 void BM_LevelFrame(benchmark::State& state, const char* scene) {

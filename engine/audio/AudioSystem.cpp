@@ -146,9 +146,10 @@ void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
     v.oneShot = oneShot;
     v.group = source.groupIndex();
 
-    Recorder::sounds.push_back({Time::frameCount, clip->name, source.volume * volumeScale, v.pitch,
-                                source.outputGroup.empty() ? "" : AudioMixer::GroupName(v.group), source.sceneObject().Path()});
-    Log::Info("Sound " + clip->name);
+    if (Recorder::recording)
+        Recorder::sounds.push_back({Time::frameCount, clip->name, source.volume * volumeScale, v.pitch,
+                                    source.outputGroup.empty() ? "" : AudioMixer::GroupName(v.group), source.sceneObject().Path()});
+    if (Log::Wants(LogLevel::Info)) Log::Info("Sound " + clip->name);
 
     if (clip->frames() == 0) return;  // nothing to hear or to wait for
     if (deviceOpen_) {

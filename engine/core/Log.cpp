@@ -7,9 +7,28 @@
 
 namespace engine {
 namespace {
-struct SinkSlot { int id; Log::Sink sink; };
-std::vector<SinkSlot>& Sinks() { static std::vector<SinkSlot> sinks; return sinks; }
+struct SinkSlot {
+    int id;
+    Log::Sink sink;
+    LogLevel minimum;
+    bool removed = false;  // during a write: its function may be the one running, so it is erased after
+};
+struct SinkList {
+    std::vector<SinkSlot> slots;
+    std::vector<SinkSlot> added;  // while lines are being written, added here and merged after
+    int writing = 0;
+    bool removed = false;  // a slot was removed during a write
+    LogEntry entry{0, LogLevel::Info, {}};  // reused by the outermost write, so a line allocates nothing
+};
+SinkList& Sinks() { static SinkList sinks; return sinks; }
 int g_nextSinkId = 1;
+
+void MergeChanges(SinkList& list) {
+    if (list.removed) std::erase_if(list.slots, [](const SinkSlot& s) { return s.removed; });
+    list.removed = false;
+    for (auto& s : list.added) list.slots.push_back(std::move(s));
+    list.added.clear();
+}
 }  // namespace
 
 const char* LogLevelName(LogLevel level) {
@@ -25,21 +44,45 @@ void Log::Info(std::string_view m) { Write(LogLevel::Info, m); }
 void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
 void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 
-void Log::Write(LogLevel level, std::string_view message) {
-    LogEntry e{Time::frameCount, level, std::string(message)};
-    // A sink may remove itself; iterate over a copy of the ids.
-    auto sinks = Sinks();
-    for (auto& s : sinks) if (s.sink) s.sink(e);
+bool Log::Wants(LogLevel level) {
+    for (const auto& s : Sinks().slots)
+        if (!s.removed && level >= s.minimum) return true;
+    return false;
 }
 
-int Log::AddSink(Sink sink) {
-    Sinks().push_back({g_nextSinkId, std::move(sink)});
+void Log::Write(LogLevel level, std::string_view message) {
+    SinkList& list = Sinks();
+    if (!Wants(level)) return;
+    // A sink that logs writes a nested line with its own entry.
+    LogEntry nested;
+    LogEntry& e = list.writing == 0 ? list.entry : nested;
+    e.frame = Time::frameCount;
+    e.level = level;
+    e.message.assign(message);
+    ++list.writing;
+    const size_t count = list.slots.size();  // sinks added meanwhile wait in `added`
+    for (size_t i = 0; i < count; ++i) {
+        SinkSlot& s = list.slots[i];
+        if (!s.removed && s.sink && level >= s.minimum) s.sink(e);
+    }
+    if (--list.writing == 0) MergeChanges(list);
+}
+
+int Log::AddSink(Sink sink, LogLevel minimum) {
+    SinkList& list = Sinks();
+    (list.writing ? list.added : list.slots).push_back({g_nextSinkId, std::move(sink), minimum});
     return g_nextSinkId++;
 }
 
 void Log::RemoveSink(int id) {
-    auto& v = Sinks();
-    std::erase_if(v, [id](const SinkSlot& s) { return s.id == id; });
+    SinkList& list = Sinks();
+    std::erase_if(list.added, [id](const SinkSlot& s) { return s.id == id; });
+    if (list.writing == 0) {
+        std::erase_if(list.slots, [id](const SinkSlot& s) { return s.id == id; });
+        return;
+    }
+    for (auto& s : list.slots)
+        if (s.id == id) s.removed = list.removed = true;
 }
 
 Log::Sink Log::StderrSink(bool verbose) {

@@ -24,10 +24,14 @@ public:
     static void Error(std::string_view message);
     static void Write(LogLevel level, std::string_view message);
 
-    /// Adds a sink; returns an id for RemoveSink. Sinks run on the main thread, in the order added.
-    static int AddSink(Sink sink);
+    /// Adds a sink taking lines of `minimum` and above; returns an id for RemoveSink. Sinks run on the main
+    /// thread, in the order added; a sink may add or remove sinks (the change applies from the next line).
+    static int AddSink(Sink sink, LogLevel minimum = LogLevel::Info);
     static void RemoveSink(int id);
-    /// Sink printing "LEVEL message" to stderr for warnings and errors (and info when verbose).
+    /// True when some sink takes lines of this level: callers building a costly line ask first.
+    static bool Wants(LogLevel level);
+    /// Sink printing "LEVEL message" to stderr for warnings and errors (and info when verbose); add it with
+    /// minimum Warning when not verbose, so info lines are not built for it.
     static Sink StderrSink(bool verbose);
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // What a headless run did that has no picture or device: sounds played, haptics fired, scenes loaded.
-// Tests read it through the fixture; --log mirrors the sounds and haptics as info lines.
+// Kept only while `recording` is on (tests turn it on through the fixture): a long play would otherwise
+// grow these lists for ever. --log mirrors the sounds and haptics as info lines either way.
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@ struct PlayedSound {
 };
 
 struct Recorder {
+    static inline bool recording = false;
     static inline std::vector<PlayedSound> sounds;
     static inline std::vector<std::string> haptics;       ///< "light", "medium", "heavy"
     static inline std::vector<std::string> scenesLoaded;  ///< scene names in load order

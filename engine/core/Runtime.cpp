@@ -567,7 +567,7 @@ void Runtime::ApplyPendingSceneChange() {
         if (!o->IsDestroying() && o->activeInHierarchy()) Wake(o);
     for (auto& s : systems_) Guard::Run("system OnSceneLoaded", [&] { s->OnSceneLoaded(); });
     ++sceneLoadCount_;
-    Recorder::scenesLoaded.push_back(scene_.name);
+    if (Recorder::recording) Recorder::scenesLoaded.push_back(scene_.name);
     Log::Info("Scene loaded: " + scene_.name);
     sceneLoaded.Invoke(scene_);
 }

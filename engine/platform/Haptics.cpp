@@ -38,8 +38,8 @@ SDL_Haptic* Motor() {
 }
 
 void Fire(const Strength& s) {
-    Recorder::haptics.emplace_back(s.name);
-    Log::Info(std::string("Haptic ") + s.name);
+    if (Recorder::recording) Recorder::haptics.emplace_back(s.name);
+    if (Log::Wants(LogLevel::Info)) Log::Info(std::string("Haptic ") + s.name);
     Runtime* rt = Runtime::CurrentOrNull();
     if (!rt || rt->options().headless) return;
     if (g_controllerRumble && g_controllerRumble(s.amount, s.millis)) return;

@@ -47,6 +47,9 @@ void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2
         SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
+        // Blending an opaque pixel at full alpha gives the pixel itself: skip the per-pixel blend.
+        const bool opaque = c.a == 255 && sheet.Opaque(mirrored ? texW - src.x - src.w : src.x, src.y, src.w, src.h);
+        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
         SDL_RenderCopyF(sdl_, tex, &src, &dst);
         ++drawCalls_;
         return;

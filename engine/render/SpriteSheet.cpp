@@ -83,6 +83,22 @@ SDL_Texture* SpriteSheet::Texture(SDL_Renderer* renderer, bool silhouette, bool 
     return t;
 }
 
+bool SpriteSheet::Opaque(int x, int y, int w, int h) const {
+    if (!pixels_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > pixels_->w || y + h > pixels_->h) return false;
+    const uint64_t key = (uint64_t(uint16_t(x)) << 48) | (uint64_t(uint16_t(y)) << 32) | (uint64_t(uint16_t(w)) << 16) | uint16_t(h);
+    if (auto it = opaqueRects_.find(key); it != opaqueRects_.end()) return it->second;
+    bool opaque = true;
+    SDL_LockSurface(pixels_);
+    for (int row = y; row < y + h && opaque; ++row) {
+        auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + row * pixels_->pitch);
+        for (int col = x; col < x + w; ++col)
+            if ((px[col] & 0xff000000u) != 0xff000000u) { opaque = false; break; }
+    }
+    SDL_UnlockSurface(pixels_);
+    opaqueRects_.emplace(key, opaque);
+    return opaque;
+}
+
 void SpriteSheet::RendererCreated(SDL_Renderer* renderer) {
     g_renderer = renderer;
     g_generation = g_nextGeneration++;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 
 struct SDL_Surface;
 struct SDL_Texture;
@@ -25,6 +26,9 @@ public:
     int height() const;
     SDL_Surface* surface() const { return pixels_; }
     SDL_Surface* silhouette() const { return silhouette_; }
+    /// Every pixel of the rectangle (sheet pixels, y down) fully opaque: a copy of it at full alpha needs
+    /// no blending (the same pixels, far cheaper). Found once per rectangle, then remembered.
+    bool Opaque(int x, int y, int w, int h) const;
     /// Texture of the pixels (or of the silhouette) for this SDL renderer; null when the sheet is empty.
     /// `mirrored` gives the sheet flipped left to right (made on first use): a mirrored sprite is then a
     /// plain copy from x' = width - x - w, far cheaper in software than drawing it as triangles.
@@ -38,6 +42,7 @@ private:
     std::string name_;
     SDL_Surface* pixels_ = nullptr;
     SDL_Surface* silhouette_ = nullptr;
+    mutable std::unordered_map<uint64_t, bool> opaqueRects_;
     mutable SDL_Texture* textures_[4] = {nullptr, nullptr, nullptr, nullptr};
     mutable uint64_t generation_ = 0;  // renderer generation the textures belong to
 };

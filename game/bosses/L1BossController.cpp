@@ -189,8 +189,9 @@ void L1BossController::TickAttack() {
     const engine::AnimationStateInfo current = _animator->GetCurrentStateInfo(0);
     if (current.normalizedTime < 1) return;
     ++_repeatedCounter;
-    engine::Log::Info("repeatedCounter: " + std::to_string(_repeatedCounter) +
-                      " targetRepeatCount: " + std::to_string(_targetRepeatCount));
+    if (engine::Log::Wants(engine::LogLevel::Info))
+        engine::Log::Info("repeatedCounter: " + std::to_string(_repeatedCounter) +
+                          " targetRepeatCount: " + std::to_string(_targetRepeatCount));
     if (_repeatedCounter < _targetRepeatCount) {
         // Each pass of a series goes back the way the last one came.
         if (current.IsName(kWriteLR)) Play(kWriteRL);

@@ -17,6 +17,7 @@ void EngineFixture::SetUp() {
     auto logs = logs_;
     sink_ = engine::Log::AddSink([logs](const engine::LogEntry& e) { logs->push_back(e); });
     engine::Recorder::Clear();
+    engine::Recorder::recording = true;
     engine::Random::Seed(1);
     engine::Assets::ClearCache();
     engine::ProjectFiles::LoadDefaults();
