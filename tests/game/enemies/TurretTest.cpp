@@ -113,10 +113,11 @@ TEST_F(TurretTest, AnEmberLandsOnTheHeroAndEnds) {
 TEST_F(TurretTest, AnEmberOutOfReachEndsOnTheFloor) {
     Place(8.5f, "ProjectileEnemyController.projectileMaxHeight: 2");  // reach 4 on flat ground
     Seconds(0.8f);
-    engine::SceneObject* shot = Find("Projectile");
-    ASSERT_NE(shot, nullptr);
+    // A Ref, not a pointer: the ember is deleted inside one of these frames.
+    engine::Ref<engine::SceneObject> shot(Find("Projectile"));
+    ASSERT_TRUE(shot);
     float lastX = 0;
-    for (int i = 0; i < 120 && !shot->IsDestroying() && Find("Projectile"); ++i) {
+    for (int i = 0; i < 120 && shot && !shot->IsDestroying(); ++i) {
         lastX = shot->transform.position().x;
         Frames(1);
     }
