@@ -67,7 +67,7 @@ TEST_F(SpecialTest, BreakingTheShieldLeavesNoCorpseAndShowsAChargedOnlyEquationA
     EXPECT_EQ(CountNamed("CorpseSpecial"), 0);
     EXPECT_NE(Find("Special"), nullptr);
     EXPECT_FALSE(Find("Special/Shield")->activeSelf());  // the break clip hides the bubble
-    EXPECT_EQ(Played("sfx/special_break"), 1);
+    EXPECT_EQ(Played("sfx/elite_break"), 1);
     Seconds(0.45f);
     EXPECT_FALSE(health->IsAlive());  // dead to hits through the buffer
     EXPECT_FALSE(health->isShieldOff());
