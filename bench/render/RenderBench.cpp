@@ -111,7 +111,7 @@ void BM_SoftwareFrame(benchmark::State& state) {
         state.counters["drawCalls"] = rs->lastDrawCalls();
         state.counters["visibleTiles"] = tiles;
     }
-    Assets::SetRoots({GATECRASH_BUILD_ASSETS, GATECRASH_SOURCE_ASSETS});
+    Assets::SetRoots(Assets::DefaultRoots());
     std::filesystem::remove_all(root);
 }
 // Arg: whether half the sprites face left (mirrored sprites take the slower triangle path).

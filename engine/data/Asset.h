@@ -33,6 +33,10 @@ public:
     /// Directories searched for asset files, in order (generated assets first, then the sources).
     static void SetRoots(std::vector<std::string> roots);
     static const std::vector<std::string>& Roots();
+    /// Where this build found the asset sources and put the generated assets, and both in search order.
+    static std::string SourceFolder();
+    static std::string GeneratedFolder();
+    static std::vector<std::string> DefaultRoots();
     /// Full path of `relative` under an asset root, or "" (with error) when missing or when the name would
     /// leave the asset folders (absolute paths, "..", backslashes are refused).
     static std::string ResolvePath(const std::string& relative, std::string& error);

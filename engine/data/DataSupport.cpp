@@ -229,10 +229,15 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Cache
     return c;
 }
 std::vector<std::string>& RootList() {
-    static std::vector<std::string> roots{GATECRASH_BUILD_ASSETS, GATECRASH_SOURCE_ASSETS};
+    static std::vector<std::string> roots = Assets::DefaultRoots();
     return roots;
 }
 }  // namespace
+
+// The folders are compiled into this file alone, so no other object depends on where the checkout is.
+std::string Assets::SourceFolder() { return GATECRASH_SOURCE_ASSETS; }
+std::string Assets::GeneratedFolder() { return GATECRASH_BUILD_ASSETS; }
+std::vector<std::string> Assets::DefaultRoots() { return {GeneratedFolder(), SourceFolder()}; }
 
 std::map<std::type_index, Assets::Loader>& Assets::Loaders() {
     static std::map<std::type_index, Loader> l;

@@ -16,6 +16,7 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "engine/data/Asset.h"
 #include "engine/data/ProjectFiles.h"
 
 namespace {
@@ -27,7 +28,7 @@ int EnvInt(const char* name, int fallback) {
 
 std::vector<std::string> BuildScenes() {
     try {
-        return engine::ProjectFiles::LoadBuild(GATECRASH_SOURCE_ASSETS "/build.yaml", "build.yaml").scenes;
+        return engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml").scenes;
     } catch (const std::exception&) {
         return {"(build.yaml unreadable)"};
     }

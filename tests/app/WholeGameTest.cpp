@@ -12,7 +12,9 @@
 
 #include "app/CommandLine.h"
 #include "app/GameRunner.h"
+#include "engine/data/Asset.h"
 #include "engine/data/ProjectFiles.h"
+#include "support/TestFolder.h"
 
 namespace {
 
@@ -20,7 +22,7 @@ TEST(WholeGame, PlaysFromTheTitleToTheEndAndBackWithoutAWarning) {
     auto log = std::filesystem::temp_directory_path() / ("gc_whole_" + std::to_string(::getpid()) + ".log");
     std::string error;
     auto cl = app::CommandLine::Parse({"--headless", "--seed", "1", "--frames", "200000", "--input",
-                                       GATECRASH_TEST_DIR "/scenes/whole_game_playthrough.txt", "--log", log.string()},
+                                       test::TestFolder() + "/scenes/whole_game_playthrough.txt", "--log", log.string()},
                                       error);
     ASSERT_TRUE(cl) << error;
     ASSERT_EQ(app::Run(*cl), 0);
@@ -34,7 +36,7 @@ TEST(WholeGame, PlaysFromTheTitleToTheEndAndBackWithoutAWarning) {
         if (line.find(" WARNING ") != std::string::npos || line.find(" ERROR ") != std::string::npos) loud.push_back(line);
     }
     std::filesystem::remove(log);
-    engine::BuildSettings build = engine::ProjectFiles::LoadBuild(GATECRASH_SOURCE_ASSETS "/build.yaml", "build.yaml");
+    engine::BuildSettings build = engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml");
     ASSERT_FALSE(build.scenes.empty());
     std::vector<std::string> expected = build.scenes;
     expected.push_back(build.scenes.front());

@@ -18,6 +18,7 @@
 #include "game/bosses/ChaseManager.h"
 #include "game/player/PlayerHealth.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -25,7 +26,7 @@ namespace {
 
 // One scene's section of the whole-game play-through, its frames counting from the scene's first frame.
 std::vector<std::string> Section(const std::string& scene) {
-    std::ifstream in(GATECRASH_TEST_DIR "/scenes/whole_game_playthrough.txt");
+    std::ifstream in(test::TestFolder() + "/scenes/whole_game_playthrough.txt");
     std::vector<std::string> out;
     bool inside = false;
     for (std::string line; std::getline(in, line);) {

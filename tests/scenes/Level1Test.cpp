@@ -11,12 +11,13 @@
 #include <vector>
 
 #include "engine/core/Time.h"
-#include "engine/data/TextAsset.h"
 #include "engine/data/Scenes.h"
+#include "engine/data/TextAsset.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/CheckPoint.h"
+#include "game/core/ControlBindings.h"
 #include "game/core/GameMaster.h"
 #include "game/dialog/DialogCounter.h"
 #include "game/dialog/DialogSystem.h"
@@ -25,8 +26,8 @@
 #include "game/player/PlayerHealth.h"
 #include "game/ui/HintSetter.h"
 #include "game/ui/HintTextController.h"
-#include "game/core/ControlBindings.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 using Op = EnemyHealth::OperationType;
@@ -62,7 +63,7 @@ protected:
 };
 
 TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLevel2) {
-    InputScript script = InputScript::Load(GATECRASH_TEST_DIR "/scenes/level1_playthrough.txt");
+    InputScript script = InputScript::Load(test::TestFolder() + "/scenes/level1_playthrough.txt");
     ASSERT_FALSE(script.events.empty());
     const int last = script.events.back().frame;
     // The script strikes each equation rolled at load with its answer only; a changed roll shows here first.

@@ -28,6 +28,7 @@
 #include "game/ui/HintSetter.h"
 #include "game/ui/HintTextController.h"
 #include "support/EngineFixture.h"
+#include "support/TestFolder.h"
 
 using namespace engine;
 
@@ -35,7 +36,7 @@ namespace {
 
 /// The lines of one scene's section of the whole-game play-through, comments and blanks left out.
 std::vector<std::string> SectionOf(const std::string& scene) {
-    std::ifstream in(GATECRASH_TEST_DIR "/scenes/whole_game_playthrough.txt");
+    std::ifstream in(test::TestFolder() + "/scenes/whole_game_playthrough.txt");
     std::vector<std::string> lines;
     bool inside = false;
     for (std::string line; std::getline(in, line);) {

@@ -8,6 +8,7 @@
 
 #include "engine/audio/MusicPlayer.h"
 #include "engine/camera/VirtualCamera.h"
+#include "engine/data/Asset.h"
 #include "engine/data/ProjectFiles.h"
 #include "engine/data/Scenes.h"
 #include "game/core/GameMaster.h"
@@ -25,7 +26,7 @@ struct SceneCase {
 std::vector<SceneCase> AllScenes() {
     std::vector<SceneCase> out;
     try {
-        engine::BuildSettings b = engine::ProjectFiles::LoadBuild(GATECRASH_SOURCE_ASSETS "/build.yaml", "build.yaml");
+        engine::BuildSettings b = engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml");
         for (auto& s : b.scenes) out.push_back({s, true});
         for (auto& s : b.testScenes) out.push_back({s, false});
     } catch (const std::exception&) {
@@ -61,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(Build, SceneSmoke, ::testing::ValuesIn(AllScenes()),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
 
 TEST(BuildOrder, TheSplashComesFirstLevelOneIsFollowedByItsEndRoomAndThePlaygroundIsATestScene) {
-    engine::BuildSettings b = engine::ProjectFiles::LoadBuild(GATECRASH_SOURCE_ASSETS "/build.yaml", "build.yaml");
+    engine::BuildSettings b = engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml");
     int level = b.IndexOf("Level1");
     ASSERT_GE(level, 0);
     EXPECT_EQ(b.IndexOf("Level1End"), level + 1);  // the finish point loads the next index

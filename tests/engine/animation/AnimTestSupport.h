@@ -41,10 +41,10 @@ public:
         FILE* f = std::fopen((root_ / "art/tsheet.yaml").c_str(), "w");
         std::fputs("pixelsPerUnit: 16\nframes:\n  a: {rect: [0, 0, 2, 2]}\n  b: {rect: [2, 0, 2, 2]}\n", f);
         std::fclose(f);
-        engine::Assets::SetRoots({root_.string(), GATECRASH_BUILD_ASSETS, GATECRASH_SOURCE_ASSETS});
+        engine::Assets::SetRoots({root_.string(), engine::Assets::GeneratedFolder(), engine::Assets::SourceFolder()});
     }
     ~TempSprites() {
-        engine::Assets::SetRoots({GATECRASH_BUILD_ASSETS, GATECRASH_SOURCE_ASSETS});
+        engine::Assets::SetRoots(engine::Assets::DefaultRoots());
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }

@@ -28,7 +28,7 @@ protected:
     }
     void TearDown() override {
         EngineFixture::TearDown();
-        engine::Assets::SetRoots({GATECRASH_BUILD_ASSETS, GATECRASH_SOURCE_ASSETS});
+        engine::Assets::SetRoots(engine::Assets::DefaultRoots());
         std::filesystem::remove_all(root_);
     }
 

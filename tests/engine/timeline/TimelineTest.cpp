@@ -57,10 +57,10 @@ public:
         std::fwrite("data", 1, 4, f); u32(16);
         for (int i = 0; i < 8; ++i) u16(0);
         std::fclose(f);
-        engine::Assets::SetRoots({root_.string(), GATECRASH_BUILD_ASSETS, GATECRASH_SOURCE_ASSETS});
+        engine::Assets::SetRoots({root_.string(), engine::Assets::GeneratedFolder(), engine::Assets::SourceFolder()});
     }
     ~TempClip() {
-        engine::Assets::SetRoots({GATECRASH_BUILD_ASSETS, GATECRASH_SOURCE_ASSETS});
+        engine::Assets::SetRoots(engine::Assets::DefaultRoots());
         std::error_code ec;
         std::filesystem::remove_all(root_, ec);
     }

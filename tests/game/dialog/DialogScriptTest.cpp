@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/data/Asset.h"
 #include "engine/data/TextAsset.h"
 #include "game/dialog/DialogScript.h"
 #include "game/dialog/DialogSystem.h"
@@ -85,7 +86,7 @@ TEST(DialogScript, NumbersDoNotFollowTheLocale) {
 
 TEST(DialogScript, EveryScriptOfTheGameLoadsWithoutAProblemAndFitsTheBox) {
     int scripts = 0;
-    for (auto& entry : std::filesystem::directory_iterator(GATECRASH_SOURCE_ASSETS "/dialogs")) {
+    for (auto& entry : std::filesystem::directory_iterator(engine::Assets::SourceFolder() + "/dialogs")) {
         if (entry.path().extension() != ".txt") continue;
         std::string name = "dialogs/" + entry.path().filename().string();
         SCOPED_TRACE(name);
