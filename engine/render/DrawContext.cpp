@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ClippedCopy.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteSheet.h"
 
@@ -33,24 +34,25 @@ void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2
     bool axisAligned = s[0].y == s[1].y && s[1].x == s[2].x && s[2].y == s[3].y && s[3].x == s[0].x;
     if (axisAligned && s[1].x > s[0].x && s[3].y < s[0].y && uv[1].x != uv[0].x && uv[3].y < uv[0].y) {
         bool mirrored = uv[1].x < uv[0].x;
-        SDL_Texture* tex = sheet.Texture(sdl_, silhouette, mirrored);
-        if (!tex) return;
         float u0 = mirrored ? texW - uv[0].x : uv[0].x, u1 = mirrored ? texW - uv[1].x : uv[1].x;
         SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(uv[3].y)),
                      static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(uv[0].y - uv[3].y))};
         if (src.w <= 0 || src.h <= 0) return;
+        // Blending an opaque pixel at full alpha gives the pixel itself: skip the per-pixel blend.
+        const bool opaque = c.a == 255 && sheet.Opaque(mirrored ? texW - src.x - src.w : src.x, src.y, src.w, src.h);
+        const bool tinted = (c.r & c.g & c.b & c.a) != 255;
+        SDL_Texture* tex = sheet.Texture(sdl_, silhouette, mirrored, opaque, tinted);
+        if (!tex) return;
         // Edges on whole pixels: neighbouring tiles round a shared edge the same way, so no hairline
         // of background shows between them at any zoom.
         float x0 = std::round(s[0].x), x1 = std::round(s[1].x), y0 = std::round(s[3].y), y1 = std::round(s[0].y);
         x1 = std::max(x1, x0 + 1);  // a sliver still shows as one pixel
         y1 = std::max(y1, y0 + 1);
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        // Blending an opaque pixel at full alpha gives the pixel itself: skip the per-pixel blend.
-        const bool opaque = c.a == 255 && sheet.Opaque(mirrored ? texW - src.x - src.w : src.x, src.y, src.w, src.h);
-        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(sdl_, tex, &src, &dst);
+        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        if (copier_) copier_->Copy(tex, silhouette ? sheet.silhouette() : sheet.surface(), mirrored, src, dst);
+        else SDL_RenderCopy(sdl_, tex, &src, &dst);
         ++drawCalls_;
         return;
     }

@@ -17,6 +17,7 @@ struct SDL_Surface;
 
 namespace engine {
 
+class ClippedCopy;
 class Renderer;
 class Window;
 class TextCache;
@@ -101,6 +102,7 @@ private:
     bool hardware_ = false;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<TileMapDrawer> tiles_;
+    std::unique_ptr<ClippedCopy> copier_;
     DrawContext ctx_{nullptr, {}};
     std::vector<Item> items_;
     std::vector<SceneObject*> stack_;
