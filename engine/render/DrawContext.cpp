@@ -221,10 +221,14 @@ void DrawContext::Line(Vec2 a, Vec2 b, float width, Color ca, Color cb) {
 void DrawContext::FillRect(ScreenRect r, Color c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     SDL_Color s = ToSdl(c);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    // An opaque fill blended gives its own colour: a plain fill is the same pixels, several times cheaper.
+    // Blending is left on after it, as untextured quads draw with it.
+    const bool opaque = s.a == 255;
+    SDL_SetRenderDrawBlendMode(sdl_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, s.r, s.g, s.b, s.a);
     SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(sdl_, &f);
+    if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     ++drawCalls_;
 }
 
