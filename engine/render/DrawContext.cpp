@@ -18,6 +18,13 @@ Uint8 Byte(float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.f + 0.5f)
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
+// A quad (screen pixels) wholly outside the screen draws nothing; SDL's triangles still allocate for it.
+bool OffScreen(const Vec2 (&s)[4], const View& view) {
+    const float minX = std::min({s[0].x, s[1].x, s[2].x, s[3].x}), maxX = std::max({s[0].x, s[1].x, s[2].x, s[3].x});
+    const float minY = std::min({s[0].y, s[1].y, s[2].y, s[3].y}), maxY = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
+    return maxX < 0 || maxY < 0 || minX > static_cast<float>(view.width) || minY > static_cast<float>(view.height);
+}
+
 }  // namespace
 
 bool DrawContext::Visible(Vec2 mn, Vec2 mx) const {
@@ -56,6 +63,7 @@ void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2
         ++drawCalls_;
         return;
     }
+    if (OffScreen(s, view_)) return;
     SDL_Texture* tex = sheet.Texture(sdl_, silhouette, false);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -195,10 +203,12 @@ void DrawContext::DrawSpriteTiled(const Sprite& sprite, const Affine2& world, Ve
 }
 
 void DrawContext::FillQuad(const Vec2 (&corners)[4], const Color (&colors)[4]) {
+    Vec2 s[4];
+    for (int i = 0; i < 4; ++i) s[i] = view_.WorldToScreen(corners[i]);
+    if (OffScreen(s, view_)) return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        Vec2 s = view_.WorldToScreen(corners[i]);
-        v[i].position = {s.x, s.y};
+        v[i].position = {s[i].x, s[i].y};
         v[i].color = ToSdl(colors[i]);
         v[i].tex_coord = {0, 0};
     }
