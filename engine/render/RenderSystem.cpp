@@ -12,6 +12,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ClippedCopy.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/TextCache.h"
@@ -56,7 +57,8 @@ RenderSystem::RenderSystem(Runtime& rt) {
         SpriteSheet::RendererCreated(renderer_);
     }
     text_ = std::make_unique<TextCache>(renderer_);
-    ctx_ = DrawContext(renderer_, CurrentView().view);
+    if (renderer_) copier_ = std::make_unique<ClippedCopy>(renderer_);
+    ctx_ = DrawContext(renderer_, CurrentView().view, copier_.get());
     listener_ = SdlEvents::Listen([this](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) showColliders = !showColliders;
     });
@@ -67,6 +69,7 @@ RenderSystem::RenderSystem(Runtime& rt) {
 RenderSystem::~RenderSystem() {
     SdlEvents::Remove(listener_);
     text_.reset();
+    copier_.reset();
     if (renderer_) {
         SpriteSheet::RendererDestroyed(renderer_);
         SDL_DestroyRenderer(renderer_);

@@ -17,6 +17,7 @@ struct SDL_Surface;
 
 namespace engine {
 
+class ClippedCopy;
 class Renderer;
 class Window;
 class TextCache;
@@ -95,6 +96,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool hardware_ = false;
     std::unique_ptr<TextCache> text_;
+    std::unique_ptr<ClippedCopy> copier_;
     DrawContext ctx_{nullptr, {}};
     std::vector<Item> items_;
     std::vector<SceneObject*> stack_;
