@@ -2,7 +2,7 @@
 // headless), every frame timed: the slowest frame, how many frames take longer than a 60 Hz frame, and on
 // stderr the slowest frames with the scene they belong to and whether a scene change happened in them.
 // "Headless" runs as the test does; "Played" also draws every frame and plays sound into SDL's dummy audio
-// device, as a windowed run does; "Warm" plays again with the assets the first play loaded. Frames run as
+// device, as a windowed run does (only with the argument "played"); "Warm" plays again with the assets the first play loaded. Frames run as
 // fast as they can, except while a scene is being built during a fade: those take the 60 Hz frame time they
 // take in play. BENCH_SLOWEST=N lists N frames (10).
 #include <benchmark/benchmark.h>
@@ -138,9 +138,11 @@ void BM_Playthrough(benchmark::State& state, const std::string& name, bool playe
 
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
+    // Drawing every frame takes about two minutes a play: only when asked ("bench_playthrough played").
+    const bool withPlayed = argc > 1 && std::string(argv[1]) == "played";
     for (bool played : {false, true})
-        for (bool warm : {false, true})
-        {
+        for (bool warm : {false, true}) {
+            if (played && !withPlayed) continue;
             std::string name = std::string(played ? "Playthrough/Played" : "Playthrough/Headless") + (warm ? "/Warm" : "");
             benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) { BM_Playthrough(st, name, played, warm); })
                 ->Iterations(1)->Unit(benchmark::kMillisecond);
