@@ -2,7 +2,12 @@
 
 #include <SDL.h>
 
+#ifdef __linux__
+#include <link.h>
+#endif
+
 #include <cctype>
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -42,6 +47,20 @@ bool ResolveIndex(const std::string& digits, engine::Runtime::SceneInfo& info, s
     return engine::Scenes::Resolve(std::stoi(digits), info, error);
 }
 
+// As near the process start as the program gets: static initialisation, after the dynamic loader.
+const std::chrono::steady_clock::time_point g_started = std::chrono::steady_clock::now();
+
+// Shared libraries in the process, the program itself included (0 where that cannot be told).
+int LoadedLibraries() {
+#ifdef __linux__
+    int count = 0;
+    dl_iterate_phdr([](dl_phdr_info*, size_t, void* n) { return ++*static_cast<int*>(n), 0; }, &count);
+    return count;
+#else
+    return 0;
+#endif
+}
+
 struct SinkGuard {
     std::vector<int> ids;
     ~SinkGuard() { for (int id : ids) engine::Log::RemoveSink(id); }
@@ -56,6 +75,7 @@ struct Session {
     std::unique_ptr<engine::Runtime> rt;  // after the outputs, so it goes before they are finished
     std::unique_ptr<SettingsApplier> settings;  // made after the runtime, gone before it
     Uint64 last = 0;
+    bool firstFrameDone = false;
 };
 
 /// One frame of a windowed run; false when the run ends.
@@ -69,6 +89,13 @@ bool WindowedFrame(Session& s) {
     const bool away = s.outputs.Paused();
     if (auto* audio = engine::AudioSystem::current()) audio->SetPaused(away);
     rt.Frame(away ? 0.f : dt);
+    if (!s.firstFrameDone) {
+        // How long a player looks at nothing: the start-up benchmark reads this line.
+        s.firstFrameDone = true;
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_started);
+        engine::Log::Info("First frame drawn " + std::to_string(ms.count()) + " ms after start, " +
+                          std::to_string(LoadedLibraries()) + " shared objects loaded");
+    }
     s.outputs.AfterFrame(rt);
     return !(s.cl.frames >= 0 && engine::Time::frameCount >= s.cl.frames);
 }
@@ -115,6 +142,9 @@ int Run(const CommandLine& cl) {
     }
 
     if (!cl.headless) {
+        // The software renderer presents straight to the window; SDL would otherwise start OpenGL to show its
+        // frames, which costs more at start than it saves.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC | SDL_INIT_EVENTS) != 0) {
             std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
             return 2;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Runs the benchmarks named in the baseline (or reads their JSON output) and compares each figure with
 bench/baseline.json (the fastest of three repetitions, as the machine is shared): a time worse than its tolerance (default 25 %, timings are noisy on a shared machine)
-an engine-over-bare ratio worse than the same, or an allocation count above its baseline is reported and makes the exit
-status 1.
+an engine-over-bare ratio worse than the same, a frame time ("..._ms") worse than the same and over a 60 Hz
+frame, or a count (allocations, slowFrames) above its baseline is reported and makes the exit status 1.
 
   bench/compare.py [--build DIR] [--update]     run every program of the baseline from DIR/bench (build/)
   bench/compare.py --json PROGRAM=FILE ...      compare output already written with --benchmark_out
@@ -31,7 +31,7 @@ def figures(report):
             continue
         f = {"time_ns": b["cpu_time"] * scale[b.get("time_unit", "ns")]}
         for k, v in b.items():
-            if "alloc" in k.lower() or k.endswith("/draw") or k == "ratio":
+            if "alloc" in k.lower() or k.endswith("/draw") or k == "ratio" or k.endswith("_ms") or k == "slowFrames":
                 f[k] = v
         name = b.get("run_name", b["name"])
         if name in result:  # a repetition: the fastest time, the fewest allocations
@@ -78,6 +78,9 @@ def main():
                 elif key == "ratio":  # engine time over bare Box2D time: as noisy as a time
                     bad = got > value * (1 + tolerance)
                     line = f"{program} {name}: ratio {got:.2f} against {value:.2f}"
+                elif key.endswith("_ms"):  # a frame's time: worse past the tolerance, or past a 60 Hz frame
+                    bad = got > max(value * (1 + tolerance), 1000 / 60)
+                    line = f"{program} {name}: {key} {got:.2f} against {value:.2f}"
                 else:
                     bad = got > value * 1.05 + 1e-9  # averages over a timed run wobble a little
                     line = f"{program} {name}: {key} {got:g} against {value:g}"

@@ -1,9 +1,11 @@
 #pragma once
 // AudioClip: a sound as 16-bit samples, loaded from a WAV file under the asset roots. The name "sfx/jump"
 // reads "sfx/jump.wav" (generated WAVs land in build/assets). Clips load in headless runs too, so lengths
-// and plays are real there.
+// and plays are real there; but a plain PCM file is only read to its header until its samples are wanted
+// (a run that plays nothing decodes nothing), unless DecodeOnLoad is on (an output device is open).
 #include <cstdint>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -19,9 +21,11 @@ public:
     int frequency() const { return frequency_; }
     /// 1 (mono) or 2 (stereo).
     int channels() const { return channels_; }
-    int frames() const { return channels_ > 0 ? static_cast<int>(samples_.size()) / channels_ : 0; }
-    /// Interleaved samples.
-    const std::vector<int16_t>& samples() const { return samples_; }
+    int frames() const { return frames_; }
+    /// Interleaved samples, decoded on first use (empty, logged, when the file no longer decodes).
+    const std::vector<int16_t>& samples() const;
+    /// Decode every clip as it loads (where loads happen ahead of their use), not on its first play.
+    static void DecodeOnLoad(bool on);
 
     /// Decodes a WAV file at a full path; empty, with the reason in `error`, when it cannot.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, const std::string& name, std::string& error);
@@ -29,7 +33,11 @@ public:
     static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples, int channels, int frequency);
 
 private:
-    std::vector<int16_t> samples_;
+    void Decode() const;
+    mutable std::vector<int16_t> samples_;
+    mutable std::once_flag decoded_;
+    std::string path_;  // the file the samples come from; empty once they are in memory
+    int frames_ = 0;
     int channels_ = 1;
     int frequency_ = 0;
 };

@@ -37,6 +37,7 @@ AudioSystem::~AudioSystem() {
         Mix_HaltChannel(-1);
         for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
         Mix_CloseAudio();
+        AudioClip::DecodeOnLoad(false);
     }
 }
 
@@ -59,6 +60,8 @@ bool AudioSystem::OpenDevice() {
     deviceFormat_ = format;
     Mix_AllocateChannels(kMixerChannels);
     deviceOpen_ = true;
+    // Plays will want the samples: decode them where clips load (ahead of a scene, during its fade).
+    AudioClip::DecodeOnLoad(true);
     return true;
 }
 
@@ -99,6 +102,19 @@ Mix_Chunk* AudioSystem::ChunkFor(const std::shared_ptr<AudioClip>& clip, float p
     int pitchKey = static_cast<int>(std::lround(pitch * 100.f));
     auto key = std::make_pair(clip.get(), pitchKey);
     if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk;
+    if (pitchKey == 100 && clip->frequency() == deviceRate_ && clip->channels() == deviceChannels_ &&
+        deviceFormat_ == AUDIO_S16SYS) {
+        // Already what the device plays (the music is): play the clip's own samples, copying nothing.
+        const std::vector<int16_t>& own = clip->samples();
+        if (own.empty()) return nullptr;
+        Chunk c;
+        c.clip = clip;
+        // The mixer only reads a chunk it did not allocate.
+        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(own.data())),
+                                    static_cast<Uint32>(own.size() * sizeof(int16_t)));
+        if (!c.chunk) return nullptr;
+        return chunks_.emplace(key, std::move(c)).first->second.chunk;
+    }
     std::vector<int16_t> pcm = Resample(clip->samples().data(), clip->frames(), clip->channels(), clip->frequency(),
                                         static_cast<float>(pitchKey) / 100.f, deviceRate_, deviceChannels_);
     if (pcm.empty()) return nullptr;

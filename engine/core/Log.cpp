@@ -22,6 +22,7 @@ struct SinkList {
 };
 SinkList& Sinks() { static SinkList sinks; return sinks; }
 int g_nextSinkId = 1;
+thread_local std::vector<LogEntry>* t_held = nullptr;  // sinks belong to the main thread
 
 void MergeChanges(SinkList& list) {
     if (list.removed) std::erase_if(list.slots, [](const SinkSlot& s) { return s.removed; });
@@ -45,12 +46,17 @@ void Log::Warning(std::string_view m) { Write(LogLevel::Warning, m); }
 void Log::Error(std::string_view m) { Write(LogLevel::Error, m); }
 
 bool Log::Wants(LogLevel level) {
+    if (t_held) return true;  // the main thread's sinks decide when the lines are written
     for (const auto& s : Sinks().slots)
         if (!s.removed && level >= s.minimum) return true;
     return false;
 }
 
 void Log::Write(LogLevel level, std::string_view message) {
+    if (t_held) {
+        t_held->push_back({0, level, std::string(message)});  // its frame is the one that writes it
+        return;
+    }
     SinkList& list = Sinks();
     if (!Wants(level)) return;
     // A sink that logs writes a nested line with its own entry.
@@ -66,6 +72,12 @@ void Log::Write(LogLevel level, std::string_view message) {
         if (!s.removed && s.sink && level >= s.minimum) s.sink(e);
     }
     if (--list.writing == 0) MergeChanges(list);
+}
+
+void Log::HoldLines(std::vector<LogEntry>* into) { t_held = into; }
+
+void Log::WriteHeld(const std::vector<LogEntry>& lines) {
+    for (const LogEntry& e : lines) Write(e.level, e.message);
 }
 
 int Log::AddSink(Sink sink, LogLevel minimum) {

@@ -30,6 +30,11 @@ public:
     static void RemoveSink(int id);
     /// True when some sink takes lines of this level: callers building a costly line ask first.
     static bool Wants(LogLevel level);
+    /// While a thread holds its lines (a scene built in the background), they are kept in `into` instead of
+    /// written, for the main thread to write later; nullptr ends the hold. Per thread.
+    static void HoldLines(std::vector<LogEntry>* into);
+    /// Writes held lines as if logged now.
+    static void WriteHeld(const std::vector<LogEntry>& lines);
     /// Sink printing "LEVEL message" to stderr for warnings and errors (and info when verbose); add it with
     /// minimum Warning when not verbose, so info lines are not built for it.
     static Sink StderrSink(bool verbose);

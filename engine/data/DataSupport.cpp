@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <map>
+#include <mutex>
 
 #include <yaml-cpp/yaml.h>
 
@@ -228,6 +229,12 @@ std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>>& Cache
     static std::map<std::pair<std::type_index, std::string>, std::shared_ptr<Asset>> c;
     return c;
 }
+// A scene built in the background loads assets while the game plays: the cache is shared, the loading is not
+// (a loader may load other assets, and the game's frame must not wait for a file it does not need).
+std::mutex& CacheLock() {
+    static std::mutex m;
+    return m;
+}
 std::vector<std::string>& RootList() {
     static std::vector<std::string> roots = Assets::DefaultRoots();
     return roots;
@@ -247,7 +254,10 @@ std::map<std::type_index, Assets::Loader>& Assets::Loaders() {
 std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& name, std::string& error) {
     auto key = std::make_pair(type, name);
     auto& cache = Cache();
-    if (auto it = cache.find(key); it != cache.end()) return it->second;
+    {
+        std::lock_guard lock(CacheLock());
+        if (auto it = cache.find(key); it != cache.end()) return it->second;
+    }
     if (!IsSafeRelativePath(name)) {
         error = "asset names are relative paths inside assets/";
         return nullptr;
@@ -263,11 +273,15 @@ std::shared_ptr<Asset> Assets::LoadAny(std::type_index type, const std::string& 
         return nullptr;
     }
     if (a->name.empty()) a->name = name;
-    cache[key] = a;
-    return a;
+    std::lock_guard lock(CacheLock());
+    // Loaded twice at once: the first one stays, so everyone shares one.
+    return cache.emplace(key, a).first->second;
 }
 
-void Assets::ClearCache() { Cache().clear(); }
+void Assets::ClearCache() {
+    std::lock_guard lock(CacheLock());
+    Cache().clear();
+}
 void Assets::SetRoots(std::vector<std::string> roots) { RootList() = std::move(roots); ClearCache(); }
 const std::vector<std::string>& Assets::Roots() { return RootList(); }
 

@@ -340,7 +340,8 @@ SceneObject* Spawn(const std::shared_ptr<Template>& t, Vec3 position, float rota
 namespace {
 const bool kTemplateLoader = [] {
     Assets::SetLoader<Template>([](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
-        static std::map<std::string, std::shared_ptr<Template>> inProgress;
+        // Per thread: a scene built in the background loads templates of its own meanwhile.
+        thread_local std::map<std::string, std::shared_ptr<Template>> inProgress;
         if (auto it = inProgress.find(name); it != inProgress.end()) return it->second;
         std::string rel = "templates/" + name + ".yaml";
         std::string path = Assets::ResolvePath(rel, error);

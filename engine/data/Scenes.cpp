@@ -1,6 +1,8 @@
 #include "engine/data/Scenes.h"
 
 #include <filesystem>
+#include <future>
+#include <system_error>
 
 #include "engine/core/Log.h"
 #include "engine/core/Recorder.h"
@@ -9,11 +11,70 @@
 namespace engine {
 namespace {
 BuildSettings& TheBuild() { static BuildSettings b; return b; }
+
+// A scene built ahead of its load. The builder thread alone touches `lines` until the future is ready.
+struct PreparedScene {
+    std::string path;
+    std::vector<LogEntry> lines;
+    std::future<SceneBuild> build;
+};
+
+// Holds the prepared scene for its runtime, so it never outlives the runtime it was meant for.
+class ScenePreparer : public System {
+public:
+    std::shared_ptr<PreparedScene> prepared;
+};
+[[maybe_unused]] const bool g_preparerRegistered =
+    RegisterSystem([](Runtime&) { return std::make_unique<ScenePreparer>(); });
+
+ScenePreparer* Preparer() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->GetSystem<ScenePreparer>() : nullptr;
+}
+
+// The prepared build of this file, taken from the preparer; a build of another file is dropped.
+std::shared_ptr<PreparedScene> TakePrepared(const std::string& path) {
+    ScenePreparer* p = Preparer();
+    if (!p || !p->prepared) return nullptr;
+    std::shared_ptr<PreparedScene> taken = std::move(p->prepared);
+    p->prepared = nullptr;
+    return taken->path == path ? taken : nullptr;
+}
+
 Runtime::SceneBuilder MakeBuilder(const Runtime::SceneInfo& info) {
+    if (std::shared_ptr<PreparedScene> ready = TakePrepared(info.path)) {
+        return [ready] {
+            ready->build.wait();
+            Log::WriteHeld(ready->lines);
+            return std::move(ready->build.get().roots);  // throws what the build threw
+        };
+    }
     return [info] {
         auto build = SceneLoader::BuildScene(info.path, info.path);
         return std::move(build.roots);
     };
+}
+
+void PrepareResolved(const Runtime::SceneInfo& info) {
+#ifdef __EMSCRIPTEN__
+    (void)info;  // the page has no threads: the load builds the scene in its frame
+#else
+    ScenePreparer* p = Preparer();
+    if (!p) return;
+    if (p->prepared && p->prepared->path == info.path) return;
+    auto prepared = std::make_shared<PreparedScene>();
+    prepared->path = info.path;
+    try {
+        prepared->build = std::async(std::launch::async, [path = info.path, lines = &prepared->lines] {
+            Log::HoldLines(lines);
+            struct Release { ~Release() { Log::HoldLines(nullptr); } } release;
+            return SceneLoader::BuildScene(path, path);
+        });
+    } catch (const std::system_error&) {
+        return;  // no thread to be had: the load builds it in its frame
+    }
+    p->prepared = std::move(prepared);
+#endif
 }
 
 // A scene that cannot be found fails like one that cannot be built, so whoever faded out for it recovers.
@@ -95,6 +156,29 @@ std::shared_ptr<AsyncLoad> Scenes::LoadAsync(std::string_view nameOrFile) {
     int target = Runtime::Current().sceneLoadCount() + 1;
     if (!Load(nameOrFile)) return nullptr;
     return std::make_shared<AsyncLoad>(target);
+}
+
+void Scenes::Prepare(int index) {
+    Runtime::SceneInfo info;
+    std::string error;
+    if (Resolve(index, info, error)) PrepareResolved(info);
+}
+
+void Scenes::Prepare(std::string_view nameOrFile) {
+    Runtime::SceneInfo info;
+    std::string error;
+    if (Resolve(nameOrFile, info, error)) PrepareResolved(info);
+}
+
+bool Scenes::IsPrepared(std::string_view path) {
+    ScenePreparer* p = Preparer();
+    return p && p->prepared && p->prepared->path == path;
+}
+
+bool Scenes::IsPreparing() {
+    ScenePreparer* p = Preparer();
+    return p && p->prepared && p->prepared->build.valid() &&
+           p->prepared->build.wait_for(std::chrono::seconds(0)) != std::future_status::ready;
 }
 
 const Runtime::SceneInfo& Scenes::Active() { return Runtime::Current().activeScene(); }

@@ -34,6 +34,17 @@ public:
     static std::shared_ptr<AsyncLoad> LoadAsync(int buildIndex);
     static std::shared_ptr<AsyncLoad> LoadAsync(std::string_view nameOrFile);
 
+    /// Starts building a scene on a thread of its own (while the current one fades out), so the Load of the
+    /// same scene that follows takes the built objects instead of building them in its frame. The load
+    /// itself is unchanged: it happens when asked, reseeds the random stream, logs the build's lines then
+    /// and refuses a scene with a mistake. A scene that cannot be found is left to the Load to report.
+    static void Prepare(int buildIndex);
+    static void Prepare(std::string_view nameOrFile);
+    /// A build started by Prepare and not yet taken by a load, for this file.
+    static bool IsPrepared(std::string_view path);
+    /// A build started by Prepare is still running.
+    static bool IsPreparing();
+
     static const Runtime::SceneInfo& Active();
     static Event<const Runtime::SceneInfo&>& sceneLoaded();
 

@@ -10,6 +10,7 @@
 #include <yaml-cpp/yaml.h>
 
 #include <map>
+#include <mutex>
 
 #include "engine/render/SpriteSheet.h"
 
@@ -26,6 +27,10 @@ struct SheetData {
 std::map<std::string, std::weak_ptr<SheetData>>& SheetCache() {
     static std::map<std::string, std::weak_ptr<SheetData>> c;
     return c;
+}
+std::mutex& SheetCacheLock() {  // a scene built in the background loads sheets too
+    static std::mutex m;
+    return m;
 }
 
 Color AverageOpaque(const SpriteSheet* sheet, PixelRect r) {
@@ -53,8 +58,11 @@ Color AverageOpaque(const SpriteSheet* sheet, PixelRect r) {
 
 std::shared_ptr<SheetData> LoadSheet(const std::string& sheetName, std::string& error) {
     auto& cache = SheetCache();
-    if (auto it = cache.find(sheetName); it != cache.end())
-        if (auto live = it->second.lock()) return live;
+    {
+        std::lock_guard lock(SheetCacheLock());
+        if (auto it = cache.find(sheetName); it != cache.end())
+            if (auto live = it->second.lock()) return live;
+    }
     std::string pngPath = Assets::ResolvePath("art/" + sheetName + ".png", error);
     if (pngPath.empty()) return nullptr;
     SDL_Surface* surface = IMG_Load(pngPath.c_str());
@@ -87,7 +95,10 @@ std::shared_ptr<SheetData> LoadSheet(const std::string& sheetName, std::string& 
             return nullptr;
         }
     }
-    cache[sheetName] = data;
+    std::lock_guard lock(SheetCacheLock());
+    std::weak_ptr<SheetData>& slot = cache[sheetName];
+    if (auto first = slot.lock()) return first;
+    slot = data;
     return data;
 }
 

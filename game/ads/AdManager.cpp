@@ -43,6 +43,7 @@ void AdManager::ShowText(const std::string& content) {
 void AdManager::Awake() { mainThreadId = std::this_thread::get_id(); }
 
 void AdManager::Start() {
+    Scenes::Prepare(kTitleScene);  // built while the ad shows, so leaving for the title is instant
     Init();
     StartRoutine(LoadSplashAd());
     StartRoutine(CountDown());

@@ -102,18 +102,19 @@ Routine GameMaster::SceneTransition(bool isIn, float waitTime) {
 }
 
 Routine GameMaster::LoadLevel(int levelIndex, float waitTime) {
+    // A scene outside the build (a test scene) can still be reloaded by its file.
+    const std::string file = levelIndex >= 0 ? std::string() : runtime().activeScene().path;
+    // Built meanwhile, so the frame that changes scenes does not build it.
+    if (levelIndex >= 0) Scenes::Prepare(levelIndex);
+    else Scenes::Prepare(file);
     co_await WaitForSeconds(waitTime);
     co_await SceneTransition(false, transitionTime);
     if (levelIndex != _restartScene) {
         _takenCheckPoints.clear();
         _takenScene = -1;
     }
-    if (levelIndex >= 0) {
-        Scenes::LoadAsync(levelIndex);
-    } else {
-        // A scene outside the build (a test scene) can still be reloaded by its file.
-        Scenes::LoadAsync(runtime().activeScene().path);
-    }
+    if (levelIndex >= 0) Scenes::LoadAsync(levelIndex);
+    else Scenes::LoadAsync(file);
 }
 
 void GameMaster::NoteCheckPointTaken(Vec2 position) {

@@ -73,6 +73,31 @@ TEST_F(AudioTest, ClipsLoadFromWavFilesWithTheirLength) {
     EXPECT_FALSE(error.empty());
 }
 
+// Headless, a clip is its header until something wants its samples; with a device open it decodes as it
+// loads. Deleting the file between the load and the first use shows which happened.
+TEST_F(AudioTest, ClipsDecodeWhenTheirSamplesAreWantedOrAtLoadWithADevice) {
+    std::vector<int16_t> ramp(300);
+    for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 100);
+    gctest::WriteWav(root.dir() / "sfx/lazy.wav", ramp, 1, 11025);
+    gctest::WriteWav(root.dir() / "sfx/eager.wav", ramp, 1, 11025);
+
+    auto lazy = Clip("sfx/lazy");
+    ASSERT_TRUE(lazy);
+    std::filesystem::remove(root.dir() / "sfx/lazy.wav");
+    EXPECT_EQ(lazy->frames(), 300) << "the length comes from the header";
+    ASSERT_EQ(lazy->samples().size(), 300u) << "a file gone since keeps its length, as silence";
+    EXPECT_EQ(lazy->samples()[299], 0);
+    EXPECT_TRUE(Logged("sfx/lazy", engine::LogLevel::Warning));
+
+    AudioClip::DecodeOnLoad(true);
+    auto eager = Clip("sfx/eager");
+    AudioClip::DecodeOnLoad(false);
+    ASSERT_TRUE(eager);
+    std::filesystem::remove(root.dir() / "sfx/eager.wav");
+    ASSERT_EQ(eager->samples().size(), 300u);
+    EXPECT_EQ(eager->samples()[299], 29900);
+}
+
 TEST_F(AudioTest, OneShotsOverlapAndEveryPlayIsRecorded) {
     auto beep = Clip("sfx/beep");
     AudioSource* s = MakeSource();
