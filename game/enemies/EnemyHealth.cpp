@@ -9,11 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/audio/RandomAudioPlayer.h"
-#include "game/enemies/EnemyAttack.h"
+#include "game/combat/EnemyAttack.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyRenderer.h"
 #include "game/enemies/EquationRenderer.h"
-#include "game/player/PlayerAttack.h"
 
 REGISTER_COMPONENT(EnemyHealth)
 void EnemyHealth::Reflect(engine::TypeBuilder<EnemyHealth>& t) {

@@ -8,7 +8,7 @@
 
 #include "engine/data/Codec.h"
 #include "engine/physics/Collider.h"
-#include "game/core/FixedStopwatch.h"
+#include "game/combat/FixedStopwatch.h"
 
 namespace Player::detail {
 

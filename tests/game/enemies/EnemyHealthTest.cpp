@@ -8,13 +8,13 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/enemies/EnemyAttack.h"
+#include "game/combat/EnemyAttack.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyRenderer.h"
 #include "game/enemies/EquationRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/player/PlayerAttack.h"
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
 

@@ -7,9 +7,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Body.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/PatrolEnemyController.h"
-#include "game/player/PlayerAttack.h"
 #include "support/EngineFixture.h"
 
 namespace gctest {

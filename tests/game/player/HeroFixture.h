@@ -22,7 +22,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Body.h"
 #include "game/audio/RandomAudioPlayer.h"
-#include "game/player/PlayerAttack.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
 #include "support/EngineFixture.h"

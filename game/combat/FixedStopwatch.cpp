@@ -1,4 +1,4 @@
-#include "game/core/FixedStopwatch.h"
+#include "game/combat/FixedStopwatch.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"

@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
-#include "game/core/FixedStopwatch.h"
+#include "game/combat/FixedStopwatch.h"
 #include "support/EngineFixture.h"
 
 using Common::FixedStopwatch;
