@@ -13,8 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRect.h"
+#include "game/core/IntroManager.h"
 #include "game/dialog/DialogSystem.h"
-#include "game/ui/IntroManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

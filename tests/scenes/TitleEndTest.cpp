@@ -20,10 +20,10 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/core/EndSceneManager.h"
 #include "game/core/GameMaster.h"
 #include "game/core/GameSettings.h"
-#include "game/ui/EndSceneManager.h"
-#include "game/ui/TitleSceneManager.h"
+#include "game/core/TitleSceneManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;

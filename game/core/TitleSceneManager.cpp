@@ -1,4 +1,4 @@
-#include "game/ui/TitleSceneManager.h"
+#include "game/core/TitleSceneManager.h"
 
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/Log.h"

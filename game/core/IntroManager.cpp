@@ -1,4 +1,4 @@
-#include "game/ui/IntroManager.h"
+#include "game/core/IntroManager.h"
 
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/Log.h"
