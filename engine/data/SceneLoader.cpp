@@ -222,7 +222,7 @@ std::unique_ptr<SceneObject> SceneLoader::BuildObject(const YAML::Node& entry, L
     try {
         BuildInto(*obj, entry, ctx, 0);
     } catch (const YAML::Exception& e) {
-        throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
+        throw DataError::From(ctx.file(), e);
     }
     return obj;
 }
@@ -284,7 +284,7 @@ SceneBuild BuildSceneDoc(const YAML::Node& doc, const std::string& path, const s
         for (auto& r : build.roots) roots.push_back(r.get());
         SceneLoader::ResolveRefs(ctx, roots, nullptr);
     } catch (const YAML::Exception& e) {
-        throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
+        throw DataError::From(ctx.file(), e);
     }
     build.ctx = nullptr;
     return build;
@@ -298,7 +298,7 @@ std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const Template& t, const
     try {
         BuildInto(*obj, t.root, ctx, 1);
     } catch (const YAML::Exception& e) {
-        throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
+        throw DataError::From(ctx.file(), e);
     }
     ctx.deferSceneNames = (live == nullptr);
     ResolveRefs(ctx, {obj.get()}, live);

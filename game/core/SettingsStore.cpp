@@ -70,7 +70,7 @@ bool SettingsStore::Parse(const std::string& text, GameSettings& out, std::strin
         out = std::move(s);
         return true;
     } catch (const YAML::Exception& e) {
-        error = e.what();
+        error = engine::DataError::From(kFileName, e).what();
         return false;
     } catch (const engine::DataError& e) {
         error = e.what();
