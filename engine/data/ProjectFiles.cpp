@@ -5,8 +5,8 @@
 #include "engine/core/Project.h"
 #include "engine/core/Time.h"
 #include "engine/data/Codec.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/data/Scenes.h"
+#include "engine/data/YamlParse.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ int BuildSettings::IndexOf(const std::string& name) const {
 }
 
 void ProjectFiles::LoadProject(const std::string& path, const std::string& name) {
-    YAML::Node doc = SceneLoader::ParseFile(path, name);
+    YAML::Node doc = ParseYamlFile(path, name);
     LoadContext ctx(name);
     if (!doc.IsMap()) ctx.Fail(doc, "project.yaml is a map");
     ProjectSettings s;
@@ -59,7 +59,7 @@ void ProjectFiles::LoadProject(const std::string& path, const std::string& name)
 }
 
 BuildSettings ProjectFiles::LoadBuild(const std::string& path, const std::string& name) {
-    YAML::Node doc = SceneLoader::ParseFile(path, name);
+    YAML::Node doc = ParseYamlFile(path, name);
     LoadContext ctx(name);
     BuildSettings b;
     if (!doc.IsMap() || !doc["scenes"] || !doc["scenes"].IsSequence()) ctx.Fail(doc, "build.yaml needs a list 'scenes'");

@@ -208,10 +208,6 @@ bool SceneLoader::RegisterSection(const std::string& key, SectionHandler handler
     return true;
 }
 
-YAML::Node SceneLoader::ParseFile(const std::string& path, const std::string& displayName) {
-    return ParseYamlFile(path, displayName);
-}
-
 void SceneLoader::AddComponents(SceneObject& obj, const YAML::Node& list, LoadContext& ctx) {
     if (!list.IsSequence()) ctx.Fail(list, "'components' must be a list");
     for (auto item : list) ReadComponent(obj, item, ctx);
@@ -248,7 +244,7 @@ SceneBuild BuildSceneDoc(const YAML::Node& doc, const std::string& path, const s
 }
 
 SceneBuild SceneLoader::BuildScene(const std::string& path, const std::string& displayName) {
-    return BuildSceneDoc(ParseFile(path, displayName), path, displayName);
+    return BuildSceneDoc(ParseYamlFile(path, displayName), path, displayName);
 }
 
 SceneBuild SceneLoader::BuildSceneText(const std::string& text, const std::string& displayName) {
@@ -349,7 +345,7 @@ const bool kTemplateLoader = [] {
         t->name = name;
         t->file = rel;
         try {
-            t->root = SceneLoader::ParseFile(path, rel);
+            t->root = ParseYamlFile(path, rel);
             if (!t->root.IsMap()) throw DataError::At(rel, t->root, "a template is one object entry (a map)");
             inProgress[name] = t;
             SceneLoader::BuildTemplate(*t, nullptr);
