@@ -10,8 +10,8 @@
 #include "engine/core/Project.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/PhysicsCodecs.h"
 #include "game/audio/RandomAudioPlayer.h"
-#include "game/player/PlayerStateCodecs.h"
 
 namespace Player {
 

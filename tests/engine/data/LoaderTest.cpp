@@ -222,3 +222,23 @@ TEST(OptionalBitCodec, ReadsUnsetZeroAndOneAndRefusesAnythingElse) {
         EXPECT_EQ(w.str(), json);
     }
 }
+
+TEST(StatePointerCodec, DumpsThePointeeOrNullAndRefusesData) {
+    gctest::Window w;
+    w.cooldown = 0.5f;
+    for (const auto& [ptr, json] : {std::pair<gctest::Window*, std::string>{&w, "{\"cooldown\":0.5,\"duration\":0}"},
+                                    std::pair<gctest::Window*, std::string>{nullptr, "null"}}) {
+        JsonWriter out;
+        Codec<gctest::Window*>::Write(out, ptr);
+        EXPECT_EQ(out.str(), json);
+    }
+    LoadContext ctx("state.yaml");
+    gctest::Window* p = &w;
+    try {
+        Codec<gctest::Window*>::Read(YAML::Load("{cooldown: 1}"), p, ctx);
+        ADD_FAILURE() << "a pointer was read from data";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "state.yaml:1:1: is run-time state, not data");
+    }
+    EXPECT_EQ(p, &w);
+}
