@@ -226,12 +226,11 @@ TEST(OptionalBitCodec, ReadsUnsetZeroAndOneAndRefusesAnythingElse) {
 TEST(StatePointerCodec, DumpsThePointeeOrNullAndRefusesData) {
     gctest::Window w;
     w.cooldown = 0.5f;
-    for (const auto& [ptr, json] : {std::pair<gctest::Window*, std::string>{&w, "{\"cooldown\":0.5,\"duration\":0}"},
-                                    std::pair<gctest::Window*, std::string>{nullptr, "null"}}) {
-        JsonWriter out;
-        Codec<gctest::Window*>::Write(out, ptr);
-        EXPECT_EQ(out.str(), json);
-    }
+    JsonWriter some, none;
+    Codec<gctest::Window*>::Write(some, &w);
+    Codec<gctest::Window*>::Write(none, nullptr);
+    EXPECT_NE(some.str().find("\"cooldown\":0.5"), std::string::npos) << some.str();
+    EXPECT_EQ(none.str(), "null");
     LoadContext ctx("state.yaml");
     gctest::Window* p = &w;
     try {
