@@ -67,7 +67,7 @@ bool WindowedFrame(Session& s) {
     float dt = static_cast<float>((now - s.last) / freq);
     s.last = now;
     const bool away = s.outputs.Paused();
-    if (auto* audio = engine::AudioSystem::current()) audio->SetPaused(away);
+    if (auto* audio = engine::GetSystem<engine::AudioSystem>()) audio->SetPaused(away);
     rt.Frame(away ? 0.f : dt);
     s.outputs.AfterFrame(rt);
     return !(s.cl.frames >= 0 && engine::Time::frameCount >= s.cl.frames);

@@ -40,10 +40,6 @@ AudioSystem::~AudioSystem() {
     }
 }
 
-AudioSystem* AudioSystem::current() {
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<AudioSystem>() : nullptr;
-}
 
 bool AudioSystem::OpenDevice() {
     if (deviceOpen_) return true;

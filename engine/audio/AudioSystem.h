@@ -26,8 +26,6 @@ class AudioSystem : public System {
 public:
     explicit AudioSystem(Runtime& rt);
     ~AudioSystem() override;
-    /// The audio system of the running runtime, or nullptr.
-    static AudioSystem* current();
 
     /// Opens the output device (windowed runs do so at start). False, logged, when there is none.
     bool OpenDevice();

@@ -219,5 +219,11 @@ inline void Destroy(SceneObject& obj, float delay = 0) { Destroy(&obj, delay); }
 void KeepAcrossScenes(SceneObject* obj);
 SceneObject* FindWithTag(std::string_view tag);
 template <class T> T* FindObjectOfType(bool includeInactive = false) { return Runtime::Current().FindObjectOfType<T>(includeInactive); }
+/// The running runtime's system of type T; nullptr when no runtime runs or it has none. The way to a system
+/// (with a runtime at hand, its own GetSystem<T>() says the same).
+template <class T> T* GetSystem() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->GetSystem<T>() : nullptr;
+}
 
 }  // namespace engine

@@ -121,10 +121,6 @@ bool InputSystem::SetBinding(std::string_view action, std::string_view devicePre
 
 InputSystem::~InputSystem() { SdlEvents::Remove(listener_); }
 
-InputSystem* InputSystem::current() {
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<InputSystem>() : nullptr;
-}
 
 InputSystem::Source InputSystem::Resolve(const std::string& path) {
     if (path.starts_with("<Keyboard>/")) return {true, Keyboard::KeyFromName(std::string_view(path).substr(11))};

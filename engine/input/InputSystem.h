@@ -46,8 +46,6 @@ class InputSystem : public System {
 public:
     explicit InputSystem(Runtime& rt);
     ~InputSystem() override;
-    /// The input system of the running runtime, or nullptr.
-    static InputSystem* current();
 
     int Order() const override { return -100; }  // devices first: everyone else reads actions in step 1
     void BeginFrame() override;

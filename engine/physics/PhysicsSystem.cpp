@@ -122,12 +122,6 @@ PhysicsSystem::~PhysicsSystem() {
     world_->SetContactFilter(nullptr);
 }
 
-PhysicsSystem* PhysicsSystem::Find(const SceneObject* near) {
-    Runtime* rt = near && near->runtime() ? near->runtime() : Runtime::CurrentOrNull();
-    PhysicsSystem* s = rt ? rt->GetSystem<PhysicsSystem>() : nullptr;
-    if (!s) Log::Error("Physics: no physics world is running");
-    return s;
-}
 
 bool PhysicsSystem::locked() const { return world_->IsLocked(); }
 

@@ -97,10 +97,6 @@ EventSystem::EventSystem(Runtime& rt) {
 
 EventSystem::~EventSystem() { SdlEvents::Remove(listener_); }
 
-EventSystem* EventSystem::Current() {
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<EventSystem>() : nullptr;
-}
 
 void EventSystem::OnSdlEvent(const SDL_Event& e) {
     switch (e.type) {

@@ -40,7 +40,7 @@ void ESCPanelController::Awake() {
     wKey_ = Keyboard::KeyFromName("W");
     downKey_ = Keyboard::KeyFromName("DownArrow");
     sKey_ = Keyboard::KeyFromName("S");
-    if (InputSystem* input = InputSystem::current()) startAction_ = input->ActionId("UIStart");
+    if (InputSystem* input = GetSystem<InputSystem>()) startAction_ = input->ActionId("UIStart");
     if (!ESCPanel) {
         Log::Warning("ESCPanelController: no ESCPanel");
         return;
@@ -77,7 +77,7 @@ void ESCPanelController::Update() {
     if (!keyboard) return;
 
     bool escape = keyboard->WasPressedThisFrame(escapeKey_);
-    InputSystem* input = InputSystem::current();
+    InputSystem* input = GetSystem<InputSystem>();
     bool start = !escape && input && startAction_ >= 0 && input->WasPressedThisFrame(startAction_);
     // The options screen and a row waiting for a key take these keys for themselves.
     if ((escape || start) && (OptionsMenu::AnyOpen() || BindingButton::AnyBusy())) escape = start = false;
@@ -113,7 +113,7 @@ void ESCPanelController::SetPaused(bool paused) {
     Time::timeScale = paused ? 0.f : 1.f;
     SwitchHeroInput(paused);
 
-    if (EventSystem* events = EventSystem::Current()) {
+    if (EventSystem* events = GetSystem<EventSystem>()) {
         if (paused) {
             if (firstSelected) events->SetSelected(firstSelected.get());
         } else {

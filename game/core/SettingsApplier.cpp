@@ -27,5 +27,5 @@ void SettingsApplier::Apply() {
         appliedFullscreen = s.fullscreen;
         if (w->fullscreen() != s.fullscreen) w->SetFullscreen(s.fullscreen);
     }
-    if (engine::InputSystem* input = engine::InputSystem::current()) ControlBindings::Apply(*input, s);
+    if (engine::InputSystem* input = engine::GetSystem<engine::InputSystem>()) ControlBindings::Apply(*input, s);
 }

@@ -81,7 +81,7 @@ void TitleSceneManager::ActiveDialog() {
 
 Routine TitleSceneManager::SelectStart() {
     co_await WaitForSeconds(kSelectDelay);
-    EventSystem* events = EventSystem::Current();
+    EventSystem* events = GetSystem<EventSystem>();
     if (!events) co_return;
     events->ClearSelection();
     if (startButton) events->SetSelected(startButton.get());

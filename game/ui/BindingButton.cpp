@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 14> kPadButtons = {
 std::string PadPath(std::string_view button) { return "<Gamepad>/" + std::string(button); }
 
 void HoldNavigation(bool held) {
-    if (auto* events = engine::EventSystem::Current()) events->navigationHeld = held;
+    if (auto* events = engine::GetSystem<engine::EventSystem>()) events->navigationHeld = held;
 }
 }  // namespace
 
@@ -49,7 +49,7 @@ void BindingButton::OnDisable() {
 void BindingButton::Refresh() {
     if (_listening) return;
     engine::Text* t = label.get();
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!t || !input) return;
     auto paths = ControlBindings::PathsOf(*input, action, device);
     t->text = paths.empty() ? "-" : ControlBindings::DisplayName(paths.front());
@@ -71,7 +71,7 @@ void BindingButton::Listen() {
 }
 
 std::string BindingButton::PressedPath() {
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) return "";
     if (device == engine::InputDevice::Keyboard) {
         const engine::Keyboard& kb = input->keyboard();
@@ -91,7 +91,7 @@ std::string BindingButton::PressedPath() {
 
 void BindingButton::Update() {
     if (!_listening) return;
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) return;
     // The press that started listening (a confirm key, a pad button) is not the new control: whatever is
     // down in that frame has to come up before it counts.
@@ -125,7 +125,7 @@ void BindingButton::StopListening() {
 
 void BindingButton::Choose(const std::string& path) {
     StopListening();
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) return;
     std::string refusal = ControlBindings::Rebind(*input, GameSettings::Current(), action, device, path);
     Say(refusal);

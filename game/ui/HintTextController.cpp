@@ -37,7 +37,7 @@ void HintTextController::SetHint(const std::string& hint, float showTime) {
 
 void HintTextController::Write() {
     engine::Text* label = Label();
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) {
         if (label) label->text = _hint;
         return;

@@ -92,7 +92,7 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
     ASSERT_GE(areas.size(), 10u);
     std::set<std::string> unseen;
     // Hints name the controls of the device in use: the script plays on the keyboard.
-    for (auto* a : areas) unseen.insert(ControlBindings::Fill(*InputSystem::current(), a->hintString, InputDevice::Keyboard));
+    for (auto* a : areas) unseen.insert(ControlBindings::Fill(*GetSystem<InputSystem>(), a->hintString, InputDevice::Keyboard));
     Ref<Text> line = rt().FindObjectOfType<HintTextController>()->text;
     ASSERT_TRUE(line);
     bool reachedCp1 = false, reachedCp2 = false;

@@ -37,8 +37,8 @@ protected:
         Scenes::SetBuild(BuildSettings{{"TitleScene", "Level1", "Level1End", "End"}, {}});
     }
 
-    InputSystem& input() { return *InputSystem::current(); }
-    EventSystem& events() { return *EventSystem::Current(); }
+    InputSystem& input() { return *GetSystem<InputSystem>(); }
+    EventSystem& events() { return *GetSystem<EventSystem>(); }
     TitleSceneManager& title() { return *Get<TitleSceneManager>("Title"); }
     SceneObject& warning() { return *Find("Warning/Panel"); }
     float HintAlpha(const char* path) { return Get<Text>(path)->color.a; }

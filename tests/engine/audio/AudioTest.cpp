@@ -81,7 +81,7 @@ TEST_F(AudioTest, OneShotsOverlapAndEveryPlayIsRecorded) {
     s->PlayOneShot(beep, 0.8f);
     Frames(1);
     s->PlayOneShot(beep);
-    auto* audio = AudioSystem::current();
+    auto* audio = rt().GetSystem<AudioSystem>();
     EXPECT_EQ(audio->activeVoices(), 2);  // the second did not cut the first off
     ASSERT_EQ(sounds().size(), 2u);
     EXPECT_EQ(sounds()[0].clip, "sfx/beep");
@@ -114,7 +114,7 @@ TEST_F(AudioTest, PlaysEndByTheClockAtTheirPitchAndIgnorePausing) {
     EXPECT_NEAR(s->time(), 2 * 2 / 60.f, 1e-4);
     Frames(2);
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(AudioSystem::current()->activeVoices(), 0);
+    EXPECT_EQ(rt().GetSystem<AudioSystem>()->activeVoices(), 0);
 
     s->loop = true;
     s->pitch = 1;
@@ -304,7 +304,7 @@ objects:
 TEST_F(AudioTest, TheDeviceMixesResampledChunksCachedByPitch) {
     // SDL's dummy driver (SDL_AUDIODRIVER=dummy) gives a real mixer without speakers.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no audio driver: " << SDL_GetError();
-    auto* audio = AudioSystem::current();
+    auto* audio = rt().GetSystem<AudioSystem>();
     if (!audio->OpenDevice()) GTEST_SKIP() << "no audio device";
     auto beep = Clip("sfx/beep");
     AudioSource* s = MakeSource();

@@ -48,7 +48,7 @@ public:
     void OnUIStart(InputValue v) { Record("UIStart", v); }
     void Update() override {
         auto* kb = engine::Keyboard::current();
-        auto* in = InputSystem::current();
+        auto* in = runtime().GetSystem<InputSystem>();
         std::string f = std::to_string(engine::Time::frameCount) + " ";
         if (kb->WasPressedThisFrame("Escape")) seen.push_back(f + "Escape pressed");
         if (kb->IsHeld("Escape")) seen.push_back(f + "Escape held");
@@ -110,7 +110,7 @@ objects:
       - JumpCounter: {}
       - DialogOpener: {}
 )");
-        input = InputSystem::current();
+        input = rt().GetSystem<InputSystem>();
         probe = Get<InputProbe>("Hero");
         player = Get<engine::PlayerInput>("Hero");
         ASSERT_NE(input, nullptr);

@@ -32,7 +32,7 @@ protected:
         engine::CameraNoise::playerScale = 1;
         EngineFixture::TearDown();
     }
-    engine::InputSystem& input() { return *engine::InputSystem::current(); }
+    engine::InputSystem& input() { return *engine::GetSystem<engine::InputSystem>(); }
     void Tap(const char* key) {
         input().InjectKey(key, true);
         Frames(1);
@@ -137,7 +137,7 @@ TEST_F(ControlBindingsTest, PromptsNameTheControlsOfTheDeviceInUse) {
     for (const Case& c : cases) EXPECT_EQ(ControlBindings::Fill(input(), hint, c.device), c.text);
     EXPECT_EQ(ControlBindings::Describe(input(), "Move", InputDevice::Keyboard), "A and D or Left and Right");
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Keyboard) << "before any device is used";
-    engine::EventSystem::Current()->SetTouchMode(true);
+    engine::GetSystem<engine::EventSystem>()->SetTouchMode(true);
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Touch) << "a touch screen shows its buttons from the start";
     input().InjectKey("A", true);
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Keyboard) << "the last device used decides";

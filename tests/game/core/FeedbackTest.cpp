@@ -109,7 +109,7 @@ namespace gctest {
 namespace {
 
 TEST_F(Feedback, MenuPressesClickAndMovesTickWithoutTouchingTheSeededRolls) {
-    auto* events = engine::EventSystem::Current();
+    auto* events = engine::GetSystem<engine::EventSystem>();
     events->SetSelected(Find("Menu/A"));
     EXPECT_EQ(Played("sfx/ui_click"), 0) << "a first selection is no move";
     engine::Random::Seed(7);

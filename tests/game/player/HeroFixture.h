@@ -124,7 +124,7 @@ objects:
     }
 
     // ---- input, through the same path as a keyboard or touch ----
-    engine::InputSystem& input() { return *engine::InputSystem::current(); }
+    engine::InputSystem& input() { return *engine::GetSystem<engine::InputSystem>(); }
     void Press(std::string_view action) { input().InjectAction(action, 1.f); }
     void Release(std::string_view action) { input().InjectAction(action, 0.f); }
     void Move(engine::Vec2 v) { input().InjectAction("Move", v); }

@@ -180,7 +180,7 @@ objects:
     label = Get<engine::Text>("HintLine/Line");
     Frames(5);
     ASSERT_EQ(label->text, "");
-    engine::InputSystem::current()->InjectAction("Move", engine::Vec2{1, 0});
+    engine::GetSystem<engine::InputSystem>()->InjectAction("Move", engine::Vec2{1, 0});
     Seconds(1);
     EXPECT_EQ(label->text, "Hold Zero to charge");
     EXPECT_NEAR(Get<HintTextController>("HintLine")->timeLeft(), 5, 1) << "the default five seconds";
