@@ -35,13 +35,13 @@ void MusicPlayer::Reflect(TypeBuilder<MusicPlayer>& t) {
     t.Operation("StopFades", &MusicPlayer::StopFades);
 }
 
-MusicPlayer* MusicPlayer::Instance() {
+MusicPlayer* MusicPlayer::instance() {
     MusicPlayer* p = g_instance.get();
     return p && !p->IsDestroying() ? p : nullptr;
 }
 
 void MusicPlayer::Awake() {
-    if (MusicPlayer* kept = Instance(); kept && kept != this) {
+    if (MusicPlayer* kept = instance(); kept && kept != this) {
         kept->AdoptFrom(*this);
         Destroy(&sceneObject());
         return;

@@ -48,7 +48,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(options) {
     previous_ = g_current;
     g_current = this;
     Time::Reset();
-    Time::fixedDeltaTime = ProjectSettings::Current().fixedDeltaTime;  // project.yaml's step, not the default
+    Time::fixedDeltaTime = ProjectSettings::instance().fixedDeltaTime;  // project.yaml's step, not the default
     g_time = g_fixedTime = g_unscaledTime = 0;
     for (auto& f : Factories()) {
         auto sys = f(*this);

@@ -54,7 +54,7 @@ void ProjectFiles::LoadProject(const std::string& path, const std::string& name)
         if (s.fixedDeltaTime <= 0 || s.fixedDeltaTime > 0.25f) ctx.Fail(f, "fixedDeltaTime must be in (0, 0.25] seconds");
     }
     if (auto g = doc["gravity"]) s.gravity = detail::ReadVec2(g, ctx);
-    ProjectSettings::Current() = s;
+    ProjectSettings::instance() = s;
     Time::fixedDeltaTime = s.fixedDeltaTime;
 }
 

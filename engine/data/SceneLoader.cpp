@@ -126,7 +126,7 @@ void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int 
     }
     if (auto n = entry["tag"]) {
         std::string tag = detail::ReadString(n, ctx);
-        auto& tags = ProjectSettings::Current().tags;
+        auto& tags = ProjectSettings::instance().tags;
         if (std::find(tags.begin(), tags.end(), tag) == tags.end()) ctx.Fail(n, "unknown tag '" + tag + "'");
         obj.SetTag(tag);
     }

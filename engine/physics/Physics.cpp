@@ -216,6 +216,6 @@ Collider* Physics::OverlapBox(Vec2 center, Vec2 size, float angle, LayerMask mas
     return q.found;
 }
 
-Vec2 Physics::gravity() { return ProjectSettings::Current().gravity; }
+Vec2 Physics::gravity() { return ProjectSettings::instance().gravity; }
 
 }  // namespace engine

@@ -80,7 +80,7 @@ public:
         Collider* ca = ColliderOf(a);
         Collider* cb = ColliderOf(b);
         if (!ca || !cb) return true;
-        return ProjectSettings::Current().Collides(ca->layer_, cb->layer_);
+        return ProjectSettings::instance().Collides(ca->layer_, cb->layer_);
     }
 
 private:
@@ -88,7 +88,7 @@ private:
 };
 
 PhysicsSystem::PhysicsSystem() {
-    gravity_ = ProjectSettings::Current().gravity;
+    gravity_ = ProjectSettings::instance().gravity;
     world_ = std::make_unique<b2World>(B(gravity_));
     listener_ = std::make_unique<Listener>(*this);
     world_->SetContactListener(listener_.get());
@@ -487,7 +487,7 @@ void PhysicsSystem::ApplyDeferred() {
 
 void PhysicsSystem::PreStep() {
     ApplyDeferred();
-    Vec2 g = ProjectSettings::Current().gravity;
+    Vec2 g = ProjectSettings::instance().gravity;
     if (g != gravity_) {
         gravity_ = g;
         world_->SetGravity(B(g));

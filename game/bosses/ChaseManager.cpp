@@ -64,7 +64,7 @@ void ChaseManager::StartChase() {
         return;
     }
     engine::Log::Info("StartChase");
-    if (engine::MusicPlayer* music = engine::MusicPlayer::Instance()) {
+    if (engine::MusicPlayer* music = engine::MusicPlayer::instance()) {
         music->ChangeMusic(chaseBGM);
         music->PlayMusic();
         music->Unmute();

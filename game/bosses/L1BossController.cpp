@@ -344,7 +344,7 @@ void L1BossController::Defeat() {
     engine::Log::Info("Boss Defeated!");
     _defeated = true;
     if (deathEffect) engine::Spawn(deathEffect, transform().position(), 0);
-    if (engine::MusicPlayer* music = engine::MusicPlayer::Instance()) music->StopMusic();
+    if (engine::MusicPlayer* music = engine::MusicPlayer::instance()) music->StopMusic();
     if (L1BossFinishTimeline) L1BossFinishTimeline->SetActive(true);
     SetBarsOnScreen(false);
     StopAllRoutines();

@@ -109,7 +109,7 @@ void ESCPanelController::SetPaused(bool paused) {
     if (paused && !ESCPanel->activeSelf() && DialogRunning()) return;
     if (!paused) OptionsMenu::CloseAll();
     ESCPanel->SetActive(paused);
-    if (TouchUIController* touch = TouchUIController::Instance()) touch->SetTouchUIParentWithPauseUI(paused);
+    if (TouchUIController* touch = TouchUIController::instance()) touch->SetTouchUIParentWithPauseUI(paused);
     Time::timeScale = paused ? 0.f : 1.f;
     SwitchHeroInput(paused);
 

@@ -44,7 +44,7 @@ void IntroManager::ActiveDialog() {
         MoveOn();
         return;
     }
-    if (MusicPlayer* music = MusicPlayer::Instance()) {
+    if (MusicPlayer* music = MusicPlayer::instance()) {
         music->Play();
         music->Mute(0);
         music->Unmute(kMusicSwell);

@@ -15,7 +15,7 @@ SettingsApplier::SettingsApplier() {
 SettingsApplier::~SettingsApplier() { GameSettings::changed.Unsubscribe(token_); }
 
 void SettingsApplier::Apply() {
-    const GameSettings& s = GameSettings::Current();
+    const GameSettings& s = GameSettings::instance();
     engine::AudioMixer& mixer = engine::AudioMixer::Main();
     mixer.SetFloat("MusicVolume", GameSettings::VolumeToDecibels(s.musicVolume));
     mixer.SetFloat("SfxVolume", GameSettings::VolumeToDecibels(s.effectsVolume));

@@ -141,11 +141,11 @@ bool SettingsStore::Save(const std::string& path, const GameSettings& s) {
 
 void SettingsStore::Open(const std::string& path) {
     path_ = path;
-    GameSettings::Current() = GameSettings{};
-    if (!path.empty()) Load(path, GameSettings::Current());
+    GameSettings::instance() = GameSettings{};
+    if (!path.empty()) Load(path, GameSettings::instance());
     GameSettings::changed.Invoke();
 }
 
 void SettingsStore::SaveCurrent() {
-    if (!path_.empty()) Save(path_, GameSettings::Current());
+    if (!path_.empty()) Save(path_, GameSettings::instance());
 }

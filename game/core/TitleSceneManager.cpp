@@ -42,7 +42,7 @@ void TitleSceneManager::OnSceneLoadFailed(const Runtime::SceneInfo& scene, const
         controlHint->text = "The scene " + scene.name + " could not be opened. See the log for why.";
         controlHint->color = Color{1, 0.45f, 0.5f, 1};
     }
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->Unmute(kMusicFadeOut);
+    if (MusicPlayer* music = MusicPlayer::instance()) music->Unmute(kMusicFadeOut);
 }
 
 void TitleSceneManager::Start() {
@@ -76,7 +76,7 @@ void TitleSceneManager::OnUIStart(InputValue value) {
 void TitleSceneManager::ActiveDialog() {
     StartRoutine(SelectStart());
     if (WarningPanel) WarningPanel->SetActive(false);
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->Play();
+    if (MusicPlayer* music = MusicPlayer::instance()) music->Play();
 }
 
 Routine TitleSceneManager::SelectStart() {
@@ -93,7 +93,7 @@ void TitleSceneManager::GameStart() {
     isStarted = true;
     if (startButton)
         if (auto* button = startButton->GetComponent<Button>()) button->interactable = false;
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
+    if (MusicPlayer* music = MusicPlayer::instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
     if (GameMaster* gm = GameMaster::instance()) gm->LoadNextLevel();
     else Log::Warning("TitleSceneManager: this scene has no GameMaster");
 }
@@ -109,7 +109,7 @@ void TitleSceneManager::ContinueGame() {
     isStarted = true;
     for (auto* b : {startButton.get(), continueButton.get()})
         if (auto* button = b ? b->GetComponent<Button>() : nullptr) button->interactable = false;
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
+    if (MusicPlayer* music = MusicPlayer::instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
 }
 
 void TitleSceneManager::QuitGame() {

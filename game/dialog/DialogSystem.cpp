@@ -118,12 +118,12 @@ void DialogSystem::OnEnable() {
         hero->onDialog = true;
     }
     if (auto* counter = runtime().FindObjectOfType<DialogCounter>()) counter->AddDialog(textFile->resourceName());
-    if (TouchUIController* touch = TouchUIController::Instance()) touch->SetTouchUIParent(false);
+    if (TouchUIController* touch = TouchUIController::instance()) touch->SetTouchUIParent(false);
     if (SkipHint) SkipHint->alpha = 0;
     isSkipHintShow = false;
     lastClickTime = 0;
     fastClickCount = 0;
-    if (MusicPlayer* music = MusicPlayer::Instance(); music && enableMusicControl) {
+    if (MusicPlayer* music = MusicPlayer::instance(); music && enableMusicControl) {
         music->StopFades();
         music->FadeTo(MusicChannel::Music, 0, kMusicFade);
         music->SetVolume(MusicChannel::Ambient, music->ambientVolume);
@@ -135,14 +135,14 @@ void DialogSystem::OnDisable() {
     if (!_setUp) return;
     _setUp = false;
     if (healthTextController) healthTextController->isOnScreen = true;
-    if (TouchUIController* touch = TouchUIController::Instance()) touch->SetTouchUIParent(true);
+    if (TouchUIController* touch = TouchUIController::instance()) touch->SetTouchUIParent(true);
     if (Player::PlayerController* hero = FindHero()) {
         if (auto* input = hero->GetComponent<PlayerInput>()) input->SwitchCurrentActionMap("Player");
         hero->OnDialogConfirm.Unsubscribe(this, &DialogSystem::OnUIConfirm);
         hero->OnDialogSkip.Unsubscribe(this, &DialogSystem::OnUIStart);
     }
     onSkip = false;
-    if (MusicPlayer* music = MusicPlayer::Instance(); music && enableMusicControl) {
+    if (MusicPlayer* music = MusicPlayer::instance(); music && enableMusicControl) {
         music->StopFades();
         music->FadeTo(MusicChannel::Music, music->musicVolume, kMusicFade);
         music->FadeTo(MusicChannel::Ambient, 0, kMusicFade);

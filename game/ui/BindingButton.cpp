@@ -127,7 +127,7 @@ void BindingButton::Choose(const std::string& path) {
     StopListening();
     engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) return;
-    std::string refusal = ControlBindings::Rebind(*input, GameSettings::Current(), action, device, path);
+    std::string refusal = ControlBindings::Rebind(*input, GameSettings::instance(), action, device, path);
     Say(refusal);
     if (refusal.empty()) GameSettings::Commit();
     Refresh();

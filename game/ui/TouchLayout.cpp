@@ -48,7 +48,7 @@ void TouchLayout::OnDisable() {
 }
 
 void TouchLayout::OnSettingsChanged() {
-    const GameSettings& s = GameSettings::Current();
+    const GameSettings& s = GameSettings::instance();
     SetLayout(s.touchSize, s.touchOpacity);
 }
 

@@ -74,7 +74,7 @@ TEST_F(TitleEnd, TheStartActionFirstClosesTheWarningThenStartsTheMusicAndSelects
     ASSERT_EQ(rt().activeScene().buildIndex, 0);
     Frames(2);
     ASSERT_TRUE(warning().activeInHierarchy());
-    MusicPlayer* music = MusicPlayer::Instance();
+    MusicPlayer* music = MusicPlayer::instance();
     ASSERT_NE(music, nullptr);
     EXPECT_FALSE(music->isPlaying(MusicChannel::Music)) << "silent behind the warning";
     EXPECT_EQ(events().selected(), nullptr);
@@ -147,7 +147,7 @@ TEST_F(TitleEnd, StartClickedTwiceInOneFrameLoadsTheNextSceneOnceAfterTheGameMas
     title().GameStart();  // called again later, as other wiring might: ignored too
 
     Seconds(clicked + TitleSceneManager::kMusicFadeOut + 0.05f - Time::time);
-    EXPECT_EQ(MusicPlayer::Instance()->volumeOf(MusicChannel::Music), 0) << "the music falls silent over a second";
+    EXPECT_EQ(MusicPlayer::instance()->volumeOf(MusicChannel::Music), 0) << "the music falls silent over a second";
 
     // The game master waits its transition time, then fades out over it, then loads.
     Seconds(clicked + 2 * gm->transitionTime - 0.1f - Time::time);
@@ -167,13 +167,13 @@ TEST_F(TitleEnd, ContinueShowsOnlyOnceALevelWasReachedAndGoesBackThere) {
 
     LoadScene("Level1");
     Frames(2);
-    EXPECT_EQ(GameSettings::Current().furthestLevel, 1);
+    EXPECT_EQ(GameSettings::instance().furthestLevel, 1);
     LoadScene("Level1End");
     Frames(2);
-    EXPECT_EQ(GameSettings::Current().furthestLevel, 2);
+    EXPECT_EQ(GameSettings::instance().furthestLevel, 2);
     LoadScene("Level1");
     Frames(2);
-    EXPECT_EQ(GameSettings::Current().furthestLevel, 2) << "the furthest, not the latest";
+    EXPECT_EQ(GameSettings::instance().furthestLevel, 2) << "the furthest, not the latest";
 
     OpenMenu();
     ASSERT_TRUE(Find("Menu/Continue")->activeSelf());

@@ -22,7 +22,7 @@ void EngineFixture::SetUp() {
     engine::Assets::ClearCache();
     engine::ProjectFiles::LoadDefaults();
     // Every test starts as a first run: no progress, no choices (the settings live for the process).
-    GameSettings::Current() = GameSettings{};
+    GameSettings::instance() = GameSettings{};
     engine::Application::SimulateFocus(true);
     options.headless = true;
     options.seed = 1;  // scene loads restart the stream from it

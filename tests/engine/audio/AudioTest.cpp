@@ -218,7 +218,7 @@ objects:
     components:
       - MusicPlayer: {music: music/level, ambient: ambient/hum, musicVolume: 0.8, ambientVolume: 0.5}
 )");
-        return MusicPlayer::Instance();
+        return MusicPlayer::instance();
     }
 };
 
@@ -284,7 +284,7 @@ objects:
       - MusicPlayer: {music: music/chase, ambient: ambient/hum, musicVolume: 0.6, ambientVolume: 0.5}
 )");
     Frames(1);
-    EXPECT_EQ(MusicPlayer::Instance(), mp);
+    EXPECT_EQ(MusicPlayer::instance(), mp);
     int players = 0;
     rt().ForEachObject([&](engine::SceneObject& o) { players += o.GetComponent<MusicPlayer>() != nullptr; });
     EXPECT_EQ(players, 1);
@@ -296,7 +296,7 @@ objects:
     // A scene without a player keeps the music going.
     size_t before = sounds().size();
     LoadSceneText("scene: Quiet\nobjects: []\n");
-    EXPECT_EQ(MusicPlayer::Instance(), mp);
+    EXPECT_EQ(MusicPlayer::instance(), mp);
     EXPECT_TRUE(mp->isPlaying(MusicChannel::Music));
     EXPECT_EQ(sounds().size(), before);
 }

@@ -49,7 +49,7 @@ TEST_F(ChaseTest, ThePursuerAcceleratesRidesAtTheCameraHeightAndStopsAtTheFinish
     chase()->StartChase();
     EXPECT_TRUE(chaser()->activeSelf());
     EXPECT_TRUE(Logged("StartChase", engine::LogLevel::Info));
-    EXPECT_EQ(engine::MusicPlayer::Instance()->music.get(), chase()->chaseBGM.get());
+    EXPECT_EQ(engine::MusicPlayer::instance()->music.get(), chase()->chaseBGM.get());
     ASSERT_NE(Find("Spikes"), nullptr) << "the obstacles are spawned";
     // 120 units behind: far, aiming at 4 units/s; at 0.1 units/s² the climb from 0.5 takes 35 s.
     Seconds(34.5f);

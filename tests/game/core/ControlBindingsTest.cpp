@@ -24,11 +24,11 @@ class ControlBindingsTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        saved = GameSettings::Current();
-        GameSettings::Current() = GameSettings{};
+        saved = GameSettings::instance();
+        GameSettings::instance() = GameSettings{};
     }
     void TearDown() override {
-        GameSettings::Current() = saved;
+        GameSettings::instance() = saved;
         engine::CameraNoise::playerScale = 1;
         EngineFixture::TearDown();
     }
@@ -50,18 +50,18 @@ protected:
 
 TEST_F(ControlBindingsTest, AReboundKeyDrivesItsActionAndComesBackInTheNextRun) {
     LoadSceneText("objects: []\n");
-    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::Current(), "Jump", InputDevice::Keyboard, "<Keyboard>/P"), "");
+    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/P"), "");
     EXPECT_TRUE(JumpAfterKey("P"));
     EXPECT_FALSE(JumpAfterKey("Space")) << "the first key is replaced";
     EXPECT_TRUE(JumpAfterKey("K")) << "the other keys stay";
-    EXPECT_EQ(GameSettings::Current().bindings.at("Jump/Keyboard"), "<Keyboard>/P");
+    EXPECT_EQ(GameSettings::instance().bindings.at("Jump/Keyboard"), "<Keyboard>/P");
     EXPECT_EQ(ControlBindings::Describe(input(), "Jump", InputDevice::Keyboard), "P, K or C");
 
     // A new run starts from input.yaml; the applier lays the saved binding over it.
-    GameSettings keep = GameSettings::Current();
+    GameSettings keep = GameSettings::instance();
     TearDown();
     SetUp();
-    GameSettings::Current() = keep;
+    GameSettings::instance() = keep;
     LoadSceneText("objects: []\n");
     EXPECT_TRUE(JumpAfterKey("Space"));
     SettingsApplier applier;
@@ -81,12 +81,12 @@ TEST_F(ControlBindingsTest, AKeyAnotherActionUsesIsRefusedAndNothingChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::Current(), "Jump", InputDevice::Keyboard, c.path), c.refusal);
+        EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, c.path), c.refusal);
         EXPECT_TRUE(JumpAfterKey("Space"));
-        EXPECT_TRUE(GameSettings::Current().bindings.empty());
+        EXPECT_TRUE(GameSettings::instance().bindings.empty());
     }
     // Its own second key is no clash.
-    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::Current(), "Jump", InputDevice::Keyboard, "<Keyboard>/K"), "");
+    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/K"), "");
 }
 
 TEST_F(ControlBindingsTest, TheOptionsRowTakesTheNextKeyAndSaysWhyItRefusesOne) {
@@ -122,7 +122,7 @@ objects:
     Tap("O");
     EXPECT_EQ(label->text, "O");
     EXPECT_EQ(message->text, "");
-    EXPECT_EQ(GameSettings::Current().bindings.at("Attack_One/Keyboard"), "<Keyboard>/O");
+    EXPECT_EQ(GameSettings::instance().bindings.at("Attack_One/Keyboard"), "<Keyboard>/O");
 }
 
 TEST_F(ControlBindingsTest, PromptsNameTheControlsOfTheDeviceInUse) {
@@ -161,7 +161,7 @@ objects:
     Frames(1);
     EXPECT_EQ(text->text, "Jump: the JUMP button") << "no touch text: the keyboard's, named for touch";
     input().NoteDevice(InputDevice::Keyboard);
-    ControlBindings::Rebind(input(), GameSettings::Current(), "Jump", InputDevice::Keyboard, "<Keyboard>/P");
+    ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/P");
     GameSettings::Commit();
     Frames(1);
     EXPECT_EQ(text->text, "Jump: P, K or C");
@@ -169,9 +169,9 @@ objects:
 
 TEST_F(ControlBindingsTest, TheApplierSetsTheMixerOnTheEvenCurveAndTheShakeSwitch) {
     LoadSceneText("objects: []\n");
-    GameSettings::Current().musicVolume = 0.5f;
-    GameSettings::Current().effectsVolume = 0;
-    GameSettings::Current().screenShake = false;
+    GameSettings::instance().musicVolume = 0.5f;
+    GameSettings::instance().effectsVolume = 0;
+    GameSettings::instance().screenShake = false;
     SettingsApplier applier;
     float db = 0;
     ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("MusicVolume", db));
@@ -180,8 +180,8 @@ TEST_F(ControlBindingsTest, TheApplierSetsTheMixerOnTheEvenCurveAndTheShakeSwitc
     EXPECT_EQ(db, -80.f);
     EXPECT_EQ(engine::CameraNoise::playerScale, 0.f);
 
-    GameSettings::Current().ambienceVolume = 1;
-    GameSettings::Current().screenShake = true;
+    GameSettings::instance().ambienceVolume = 1;
+    GameSettings::instance().screenShake = true;
     GameSettings::Commit();
     ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("AmbientVolume", db));
     EXPECT_EQ(db, 0.f);

@@ -89,7 +89,7 @@ TEST_F(Feedback, ACheckpointSoundsOnceAsItLightsUp) {
 }
 
 TEST_F(Feedback, ADeathSoundsOnceAndTheMusicComesBackAfterTheRespawn) {
-    engine::MusicPlayer* music = engine::MusicPlayer::Instance();
+    engine::MusicPlayer* music = engine::MusicPlayer::instance();
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(music->isPlaying(engine::MusicChannel::Music));
     MoveHeroTo(30);

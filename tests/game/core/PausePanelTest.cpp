@@ -261,8 +261,8 @@ TEST_F(PausePanelTest, LeavingTheSceneWhilePausedLetsTimeRunAgain) {
 }
 
 TEST_F(PausePanelTest, ThePanelsSlidersShowTheSettingsAndAStepSavesItOnTheEvenCurve) {
-    GameSettings::Current().musicVolume = 0.5f;
-    GameSettings::Current().effectsVolume = 0;
+    GameSettings::instance().musicVolume = 0.5f;
+    GameSettings::instance().effectsVolume = 0;
     SettingsApplier applier;
     Boot();
     Tap("Escape");
@@ -275,7 +275,7 @@ TEST_F(PausePanelTest, ThePanelsSlidersShowTheSettingsAndAStepSavesItOnTheEvenCu
     // Right on the selected slider: a tenth of the range, on the curve (0.6 squared in amplitude).
     es().SetSelected(&slider("Music")->sceneObject());
     Tap("RightArrow");
-    EXPECT_NEAR(GameSettings::Current().musicVolume, 0.6f, 1e-5f);
+    EXPECT_NEAR(GameSettings::instance().musicVolume, 0.6f, 1e-5f);
     float dB = 0;
     ASSERT_TRUE(AudioMixer::Main().GetFloat("MusicVolume", dB));
     EXPECT_NEAR(dB, GameSettings::VolumeToDecibels(0.6f), 1e-3f);

@@ -165,7 +165,7 @@ TEST_F(DialogSystemTest, SetUpHidesAndFreezesAndTheEndPutsEverythingBack) {
     Boot("      \"Panel:DialogSystem.enableMusicControl\": true\n");
     auto* touch = Get<engine::CanvasGroup>("TouchControls/Layer/Controls");
     auto* bar = Get<HealthTextController>("HealthBar");
-    auto* music = engine::MusicPlayer::Instance();
+    auto* music = engine::MusicPlayer::instance();
     ASSERT_TRUE(touch && bar && music);
     Seconds(1);
     ASSERT_TRUE(bar->isOnScreen);

@@ -273,7 +273,7 @@ protected:
 
 TEST_F(DialogTouchTest, APhoneStartsConfirmsAndSkipsADialogByTouchAlone) {
     Boot();
-    auto* touch = TouchUIController::Instance();
+    auto* touch = TouchUIController::instance();
     ASSERT_TRUE(touch);
     EXPECT_FALSE(touch->isInteractionButtonOn);
     MoveHeroTo(kTerminalX);
