@@ -70,7 +70,7 @@ bool WindowedFrame(Session& s) {
     if (auto* audio = engine::GetSystem<engine::AudioSystem>()) audio->SetPaused(away);
     rt.Frame(away ? 0.f : dt);
     s.outputs.AfterFrame(rt);
-    return !(s.cl.frames >= 0 && engine::Time::frameCount >= s.cl.frames);
+    return !(s.cl.frames >= 0 && engine::Time::frameCount() >= s.cl.frames);
 }
 
 /// Ends a run that got as far as the runtime: the runtime goes, then the outputs are closed. Returns the
@@ -160,7 +160,7 @@ int Run(const CommandLine& cl) {
             } else if (cl.headless) {
                 int frames = cl.frames < 0 ? kDefaultHeadlessFrames : cl.frames;
                 for (int f = 1; f <= frames && !rt.quitRequested(); ++f) {
-                    rt.Frame(engine::Time::fixedDeltaTime);
+                    rt.Frame(engine::Time::fixedDeltaTime());
                     outputs.AfterFrame(rt);
                 }
             } else {

@@ -64,8 +64,8 @@ struct LevelPlay {
         Scenes::LoadNow(info);
         if (moving)
             if (auto* input = rt->GetSystem<InputSystem>())
-                input->SetScript(InputScript::Parse(MovingScript(Time::frameCount + 1, 100000), "moving"));
-        for (int i = 0; i < kWarmupFrames; ++i) rt->Frame(Time::fixedDeltaTime);
+                input->SetScript(InputScript::Parse(MovingScript(Time::frameCount() + 1, 100000), "moving"));
+        for (int i = 0; i < kWarmupFrames; ++i) rt->Frame(Time::fixedDeltaTime());
         physics = rt->GetSystem<PhysicsSystem>();
     }
     std::unique_ptr<Runtime> rt;
@@ -80,7 +80,7 @@ void BM_LevelPlay(benchmark::State& state, const std::string& scene, bool moving
     for (auto _ : state) {
         bench::AllocationScope scope;
         if (trace) bench::SetTracing(true);
-        play.rt->Frame(Time::fixedDeltaTime);
+        play.rt->Frame(Time::fixedDeltaTime());
         bench::SetTracing(false);
         const int64_t n = scope.Since().total();
         total += n;
@@ -104,7 +104,7 @@ void BM_LevelBareStep(benchmark::State& state, const std::string& scene) {
     LevelPlay play(scene, false);
     if (!play.physics) { state.SkipWithError("scene did not load"); return; }
     b2World& world = play.physics->world();
-    for (auto _ : state) world.Step(Time::fixedDeltaTime, 8, 3);
+    for (auto _ : state) world.Step(Time::fixedDeltaTime(), 8, 3);
     state.counters["bodies"] = world.GetBodyCount();
 }
 

@@ -33,7 +33,7 @@ struct LevelRun {
         std::string error;
         if (!Scenes::Resolve(scene, info, error)) { Log::Error(error); return; }
         Scenes::LoadNow(info);
-        for (int i = 0; i < 120; ++i) rt->Frame(Time::fixedDeltaTime);  // fades over, caches filled
+        for (int i = 0; i < 120; ++i) rt->Frame(Time::fixedDeltaTime());  // fades over, caches filled
         render = rt->GetSystem<RenderSystem>();
     }
     std::unique_ptr<Runtime> rt;
@@ -63,7 +63,7 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
     LevelRun run(scene);
     if (!run.render) { state.SkipWithError("scene did not load"); return; }
     run.render->drawEveryFrame = true;
-    for (auto _ : state) run.rt->Frame(Time::fixedDeltaTime);
+    for (auto _ : state) run.rt->Frame(Time::fixedDeltaTime());
 }
 
 }  // namespace

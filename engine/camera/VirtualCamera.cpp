@@ -74,7 +74,7 @@ bool VirtualCamera::ConfineBounds(Vec2& mn, Vec2& mx) const {
     if (!confineToTileMap) return false;
     auto* self = const_cast<VirtualCamera*>(this);
     if (!tileMapLooked_ || !tileMap_) {
-        if (!tileMapLooked_ || Time::frameCount % 60 == 0) self->tileMap_ = TileMapDrawer::FindTileMap();
+        if (!tileMapLooked_ || Time::frameCount() % 60 == 0) self->tileMap_ = TileMapDrawer::FindTileMap();
         self->tileMapLooked_ = true;
     }
     return TileMapDrawer::Bounds(tileMap_.get(), mn, mx);

@@ -3,7 +3,7 @@
 #include <set>
 
 #include "engine/core/Project.h"
-#include "engine/core/Time.h"
+#include "engine/core/Runtime.h"
 #include "engine/data/Codec.h"
 #include "engine/data/Scenes.h"
 #include "engine/data/YamlParse.h"
@@ -55,7 +55,7 @@ void ProjectFiles::LoadProject(const std::string& path, const std::string& name)
     }
     if (auto g = doc["gravity"]) s.gravity = detail::ReadVec2(g, ctx);
     ProjectSettings::instance() = s;
-    Time::fixedDeltaTime = s.fixedDeltaTime;
+    if (Runtime* rt = Runtime::CurrentOrNull()) rt->clock().fixedDeltaTime = s.fixedDeltaTime;
 }
 
 BuildSettings ProjectFiles::LoadBuild(const std::string& path, const std::string& name) {

@@ -130,7 +130,7 @@ InputSystem::Source InputSystem::Resolve(const std::string& path) {
 // ---------------------------------------------------------------- frame
 
 void InputSystem::BeginFrame() {
-    frame_ = Time::frameCount;
+    frame_ = Time::frameCount();
     keyboard_.SetFrame(frame_);
     touches_.clear();
     // Touches injected between frames belong to this frame: the UI reads them after this point.
@@ -171,7 +171,7 @@ bool InputSystem::Due(const InputEvent& e) const {
 }
 
 void InputSystem::EndFrame() {
-    frame_ = Time::frameCount + 1;
+    frame_ = Time::frameCount() + 1;
     keyboard_.SetFrame(frame_);
 }
 

@@ -493,7 +493,7 @@ void PhysicsSystem::PreStep() {
         world_->SetGravity(B(g));
         for (Body* b : bodies_) b->b2_->SetAwake(true);
     }
-    float dt = Time::fixedDeltaTime;
+    float dt = Time::fixedDeltaTime();
     for (Body* b : bodies_) {
         SyncBodySettings(*b);
         b2Body* x = b->b2_;
@@ -613,7 +613,7 @@ void PhysicsSystem::PostStep() {
 }
 
 void PhysicsSystem::FixedStep() {
-    float dt = Time::fixedDeltaTime;
+    float dt = Time::fixedDeltaTime();
     PreStep();
     if (dt > 0) world_->Step(dt, 8, 3);
     PostStep();
@@ -675,7 +675,7 @@ bool PhysicsSystem::ShouldPassOneWay(b2Contact* contact) const {
     other->GetShape()->ComputeAABB(&obox, other->GetBody()->GetTransform(), otherChild);
     b2Vec2 rel = other->GetBody()->GetLinearVelocity() - platform->GetBody()->GetLinearVelocity();
     // A fast fall may sink into the top within one step before the contact begins.
-    float tolerance = 0.05f + std::max(0.f, -rel.y) * Time::fixedDeltaTime;
+    float tolerance = 0.05f + std::max(0.f, -rel.y) * Time::fixedDeltaTime();
     // Rising clearly (not the solver's jitter of a body walking on at the top's height), or below the top.
     return rel.y > 0.5f || obox.lowerBound.y < pbox.upperBound.y - tolerance;
 }

@@ -199,7 +199,7 @@ void EventSystem::Navigate() {
         navDir_ = -1;
         return;
     }
-    float now = Time::unscaledTime;
+    float now = Time::unscaledTime();
     if (dir == navDir_ && now + 1e-5f < nextRepeat_) return;
     nextRepeat_ = now + (dir == navDir_ ? repeatInterval : repeatDelay);
     navDir_ = dir;

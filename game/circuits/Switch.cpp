@@ -21,11 +21,11 @@ void Switch::Reflect(TypeBuilder<Switch>& t) {
 void Switch::Awake() { spriteRenderer = GetComponent<SpriteRenderer>(); }
 
 void Switch::OnTriggerEnter(Collider& other) {
-    if (Time::time < nextAvailable) return;
+    if (Time::time() < nextAvailable) return;
     if (!Player::PlayerAttack::FindOn(other)) return;  // also refuses a collider on a root object
     OnAttacked.Invoke();
     StartRoutine(ShowOn());
-    nextAvailable = Time::time + interval;
+    nextAvailable = Time::time() + interval;
 }
 
 Routine Switch::ShowOn() {

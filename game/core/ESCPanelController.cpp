@@ -88,7 +88,7 @@ void ESCPanelController::Update() {
     }
     if (!ESCPanel->activeSelf()) return;
 
-    float step = kScrollPerSecond * Time::unscaledDeltaTime;
+    float step = kScrollPerSecond * Time::unscaledDeltaTime();
     if (keyboard->IsHeld(upKey_) || keyboard->IsHeld(wKey_)) {
         Log::Info("up arrow key was pressed");
         if (Scrollbar* bar = m_Scrollbar.get()) bar->SetValue(math::Clamp01(bar->value() + step));
@@ -110,7 +110,7 @@ void ESCPanelController::SetPaused(bool paused) {
     if (!paused) OptionsMenu::CloseAll();
     ESCPanel->SetActive(paused);
     if (TouchUIController* touch = TouchUIController::instance()) touch->SetTouchUIParentWithPauseUI(paused);
-    Time::timeScale = paused ? 0.f : 1.f;
+    Time::SetTimeScale(paused ? 0.f : 1.f);
     SwitchHeroInput(paused);
 
     if (EventSystem* events = GetSystem<EventSystem>()) {
@@ -144,7 +144,7 @@ void ESCPanelController::SwitchHeroInput(bool paused) {
 
 void ESCPanelController::OnDisable() {
     // Leaving (a scene change, the panel's object switched off) while paused must not freeze the next scene.
-    if (isPaused()) Time::timeScale = 1.f;
+    if (isPaused()) Time::SetTimeScale(1.f);
 }
 
 void ESCPanelController::RestartFromCheckPoint() {

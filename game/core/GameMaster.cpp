@@ -90,7 +90,7 @@ Routine GameMaster::SceneTransition(bool isIn, float waitTime) {
     SetFade(start);
     float timer = 0;
     while (timer < waitTime) {
-        timer += Time::deltaTime;
+        timer += Time::deltaTime();
         SetFade(start + change * math::Clamp01(timer / waitTime));
         co_await NextFrame();
     }

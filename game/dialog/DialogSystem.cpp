@@ -170,7 +170,7 @@ void DialogSystem::OnConfirm() {
     else if (!cancelTyping) StartRoutine(SetTextUI());
 
     if (isSkipHintShow || onSkip) return;
-    if (Time::time - lastClickTime < fastClickThreshold) {
+    if (Time::time() - lastClickTime < fastClickThreshold) {
         if (++fastClickCount >= fastClickLimit) {
             StartRoutine(ShowSkipHint());
             isSkipHintShow = true;
@@ -178,7 +178,7 @@ void DialogSystem::OnConfirm() {
     } else {
         fastClickCount = 0;
     }
-    lastClickTime = Time::time;
+    lastClickTime = Time::time();
     Log::Info("fastClickCount" + std::to_string(fastClickCount));
 }
 
@@ -248,14 +248,14 @@ Routine DialogSystem::SetTextUI() {
 Routine DialogSystem::ShowSkipHint() {
     if (!SkipHint) co_return;
     while (SkipHint && SkipHint->alpha < 1) {
-        SkipHint->alpha += Time::deltaTime;
+        SkipHint->alpha += Time::deltaTime();
         co_await NextFrame();
     }
     if (!SkipHint) co_return;
     SkipHint->alpha = 1;
     co_await WaitForSeconds(kSkipHintHold);
     while (SkipHint && SkipHint->alpha > 0) {
-        SkipHint->alpha -= Time::deltaTime;
+        SkipHint->alpha -= Time::deltaTime();
         co_await NextFrame();
     }
     if (SkipHint) SkipHint->alpha = 0;

@@ -113,9 +113,9 @@ void EnemyHealth::OnTriggerEnter(engine::Collider& other) {
     const Player::PlayerAttack* attack = Player::PlayerAttack::FindOn(other);  // null for a root collider
     if (!attack) return;
     // A blade overlapping two of this enemy's colliders reports one enter for each: it is still one blow.
-    if (attack == _lastBlade.get() && engine::Time::fixedStepCount == _lastBladeStep) return;
+    if (attack == _lastBlade.get() && engine::Time::fixedStepCount() == _lastBladeStep) return;
     _lastBlade = const_cast<Player::PlayerAttack*>(attack);
-    _lastBladeStep = engine::Time::fixedStepCount;
+    _lastBladeStep = engine::Time::fixedStepCount();
     TakeHit(attack->AttackCategory, attack->AttackDamage, attack->transform().position().x);
 }
 

@@ -209,7 +209,7 @@ void PlayerController::FindContacts() {
 // ---- movement ----
 
 float PlayerController::FallingChange(float vy) const {
-    float next = std::max(vy - _gravity * gravityMultiplier * engine::Time::fixedDeltaTime, -maxFallSpeed);
+    float next = std::max(vy - _gravity * gravityMultiplier * engine::Time::fixedDeltaTime(), -maxFallSpeed);
     return next - vy;
 }
 
@@ -224,7 +224,7 @@ void PlayerController::UpdateMovementState() {
     if (_wantsToJump && IsJumping()) {
         // The held rise: plain gravity, and a head bump ends the timed part at once.
         _wasOnTheGround = false;
-        dy = -(_gravity * engine::Time::fixedDeltaTime);
+        dy = -(_gravity * engine::Time::fixedDeltaTime());
         if (_ceilingContact) jumpStopwatch.Reset();
     } else if (_groundContact) {
         _wasOnTheGround = true;

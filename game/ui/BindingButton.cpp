@@ -62,7 +62,7 @@ void BindingButton::Say(const std::string& text) {
 void BindingButton::Listen() {
     if (_listening) return;
     _listening = true;
-    _listenFrame = engine::Time::frameCount;
+    _listenFrame = engine::Time::frameCount();
     ++listeners_;
     HoldNavigation(true);
     if (engine::Text* t = label.get()) t->text = device == engine::InputDevice::Gamepad ? "press a button" : "press a key";
@@ -95,7 +95,7 @@ void BindingButton::Update() {
     if (!input) return;
     // The press that started listening (a confirm key, a pad button) is not the new control: whatever is
     // down in that frame has to come up before it counts.
-    if (engine::Time::frameCount == _listenFrame) {
+    if (engine::Time::frameCount() == _listenFrame) {
         _heldPad.clear();
         for (std::string_view b : kPadButtons)
             if (input->ReadControl(PadPath(b)).x > 0.5f) _heldPad.insert(PadPath(b));
@@ -113,13 +113,13 @@ void BindingButton::Update() {
     if (!path.empty()) Choose(path);
 }
 
-bool BindingButton::AnyBusy() { return listeners_ > 0 || stoppedFrame_ == engine::Time::frameCount; }
+bool BindingButton::AnyBusy() { return listeners_ > 0 || stoppedFrame_ == engine::Time::frameCount(); }
 
 void BindingButton::StopListening() {
     if (!_listening) return;
     _listening = false;
     --listeners_;
-    stoppedFrame_ = engine::Time::frameCount;
+    stoppedFrame_ = engine::Time::frameCount();
     HoldNavigation(listeners_ > 0);
 }
 

@@ -51,7 +51,7 @@ void HintTextController::Write() {
 
 void HintTextController::Update() {
     if (_timeCounter > 0) {
-        _timeCounter -= engine::Time::deltaTime;
+        _timeCounter -= engine::Time::deltaTime();
         Write();
         return;
     }

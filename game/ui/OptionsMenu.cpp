@@ -27,7 +27,7 @@ void OptionsMenu::Awake() {
 
 bool OptionsMenu::isOpen() const { return panel && panel->activeSelf(); }
 
-bool OptionsMenu::AnyOpen() { return openCount_ > 0 || closedFrame_ == engine::Time::frameCount; }
+bool OptionsMenu::AnyOpen() { return openCount_ > 0 || closedFrame_ == engine::Time::frameCount(); }
 
 void OptionsMenu::CloseAll() {
     engine::Runtime* rt = engine::Runtime::CurrentOrNull();
@@ -51,7 +51,7 @@ void OptionsMenu::Close() {
     if (!isOpen()) return;
     panel->SetActive(false);
     --openCount_;
-    closedFrame_ = engine::Time::frameCount;
+    closedFrame_ = engine::Time::frameCount();
     if (hideWhileOpen) hideWhileOpen->SetActive(true);
     if (engine::EventSystem* events = engine::GetSystem<engine::EventSystem>()) {
         events->navigationHeld = false;

@@ -114,11 +114,11 @@ TEST_F(TitleEnd, TheHintFadesInFiveSecondsAfterOpeningEvenWhenTheWarningClosedEa
     EXPECT_EQ(HintAlpha("Menu/ControlHint"), 0) << "hidden from the first frame";
     Tap("UIStart");  // well before the hint shows
     ASSERT_FALSE(warning().activeSelf());
-    Seconds(4.9f - Time::time);
+    Seconds(4.9f - Time::time());
     EXPECT_EQ(HintAlpha("Menu/ControlHint"), 0);
-    Seconds(5.5f - Time::time);
+    Seconds(5.5f - Time::time());
     EXPECT_NEAR(HintAlpha("Menu/ControlHint"), 0.5f, 0.05f);
-    Seconds(6.2f - Time::time);
+    Seconds(6.2f - Time::time());
     EXPECT_EQ(HintAlpha("Menu/ControlHint"), 1);
     EXPECT_EQ(Get<Text>("Menu/ControlHint")->color.r, 1) << "white";
 }
@@ -142,15 +142,15 @@ TEST_F(TitleEnd, StartClickedTwiceInOneFrameLoadsTheNextSceneOnceAfterTheGameMas
     Button* start = Get<Button>("Menu/Start");
     start->Press();
     start->Press();  // now not interactable: ignored
-    const float clicked = Time::time;
+    const float clicked = Time::time();
     Seconds(0.5f);
     title().GameStart();  // called again later, as other wiring might: ignored too
 
-    Seconds(clicked + TitleSceneManager::kMusicFadeOut + 0.05f - Time::time);
+    Seconds(clicked + TitleSceneManager::kMusicFadeOut + 0.05f - Time::time());
     EXPECT_EQ(MusicPlayer::instance()->volumeOf(MusicChannel::Music), 0) << "the music falls silent over a second";
 
     // The game master waits its transition time, then fades out over it, then loads.
-    Seconds(clicked + 2 * gm->transitionTime - 0.1f - Time::time);
+    Seconds(clicked + 2 * gm->transitionTime - 0.1f - Time::time());
     EXPECT_EQ(Loads("Level1"), 0);
     Seconds(0.3f);
     EXPECT_EQ(Loads("Level1"), 1);
@@ -259,11 +259,11 @@ TEST_F(TitleEnd, TheEndHintFadesInAfterTwoSecondsAndOtherButtonsStayOnTheEndScre
     EXPECT_EQ(HintAlpha("Screen/ControlHint"), 0);
     Tap("Attack_Zero");
     Tap("Interact");
-    Seconds(1.9f - Time::time);
+    Seconds(1.9f - Time::time());
     EXPECT_EQ(HintAlpha("Screen/ControlHint"), 0);
-    Seconds(2.5f - Time::time);
+    Seconds(2.5f - Time::time());
     EXPECT_NEAR(HintAlpha("Screen/ControlHint"), 0.5f, 0.05f);
-    Seconds(3.1f - Time::time);
+    Seconds(3.1f - Time::time());
     EXPECT_EQ(HintAlpha("Screen/ControlHint"), 1);
     EXPECT_EQ(rt().activeScene().name, "End");
     EXPECT_EQ(Loads("TitleScene"), 0);

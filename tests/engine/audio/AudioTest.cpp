@@ -107,7 +107,7 @@ TEST_F(AudioTest, PlaysEndByTheClockAtTheirPitchAndIgnorePausing) {
     AudioSource* s = MakeSource();
     s->clip = beep;
     s->pitch = 2;  // over in 0.05 s
-    engine::Time::timeScale = 0;  // a paused game still hears its sounds end
+    engine::Time::SetTimeScale(0);  // a paused game still hears its sounds end
     s->Play();
     Frames(2);
     EXPECT_TRUE(s->isPlaying());
@@ -127,7 +127,7 @@ TEST_F(AudioTest, PlaysEndByTheClockAtTheirPitchAndIgnorePausing) {
     EXPECT_FALSE(s->isPlaying());
     s->Play();
     EXPECT_TRUE(Logged("cannot play while disabled", engine::LogLevel::Warning));
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(AudioTest, PlayOnAwakeAndGroupsFromData) {
@@ -233,10 +233,10 @@ TEST_F(MusicPlayerTest, FadesRunOnScaledFrameTimeAndHoldWhilePaused) {
     Seconds(0.5f);
     EXPECT_NEAR(mp->volumeOf(MusicChannel::Music), 0.4f, 1e-4);
     EXPECT_FLOAT_EQ(mp->volumeOf(MusicChannel::Ambient), 0.5f);  // the other channel is untouched
-    engine::Time::timeScale = 0;
+    engine::Time::SetTimeScale(0);
     Frames(30);
     EXPECT_NEAR(mp->volumeOf(MusicChannel::Music), 0.4f, 1e-4);
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(mp->volumeOf(MusicChannel::Music), 0.f);
     EXPECT_FALSE(mp->isFading(MusicChannel::Music));

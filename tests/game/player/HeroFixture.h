@@ -113,7 +113,7 @@ objects:
         SetClips("Hero/AttackAudio", {"slash0", "slash1", "slash2", "slash3"});
         SetClips("Hero/HurtAudio", {"hurt"});
         Frames(settleFrames);
-        engine::Recorder::sounds.clear();
+        rt().recorder().sounds.clear();
     }
 
     void SetClips(std::string_view path, const std::vector<std::string>& names) {

@@ -64,10 +64,10 @@ TEST_F(HintLineTest, PausedTimeHoldsTheHint) {
     Load();
     Frames(1);
     line->SetHint("paused", 0.5f);
-    engine::Time::timeScale = 0;
+    engine::Time::SetTimeScale(0);
     Frames(120);
     EXPECT_EQ(label->text, "paused");
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
     Seconds(0.6f);
     EXPECT_EQ(label->text, "");
 }
