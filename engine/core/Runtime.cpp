@@ -45,6 +45,7 @@ std::string Runtime::Describe(const Component* c) {
 Runtime::Runtime(RuntimeOptions options) : options_(options) {
     previous_ = g_current;
     g_current = this;
+    Time::running_ = &clock_;
     clock_.fixedDeltaTime = ProjectSettings::instance().fixedDeltaTime;  // project.yaml's step, not the default
     for (auto& f : Factories()) {
         auto sys = f(*this);
@@ -64,6 +65,7 @@ Runtime::~Runtime() {
     routines_.clear();
     systems_.clear();
     g_current = previous_;
+    Time::running_ = previous_ ? &previous_->clock_ : &Time::kStopped;
 }
 
 Runtime& Runtime::Current() {
@@ -71,11 +73,6 @@ Runtime& Runtime::Current() {
     return *g_current;
 }
 Runtime* Runtime::CurrentOrNull() { return g_current; }
-
-const FrameClock& Time::clock() {
-    static const FrameClock stopped;
-    return g_current ? g_current->clock() : stopped;
-}
 
 void Time::SetTimeScale(float scale) {
     if (g_current) g_current->clock().timeScale = scale;

@@ -17,9 +17,11 @@ struct FrameClock {
     bool inFixedStep = false;
 };
 
+class Runtime;
+
 struct Time {
     /// The running runtime's clocks; with no runtime running, clocks that stand at the start.
-    static const FrameClock& clock();
+    static const FrameClock& clock() { return *running_; }
 
     static float time() { return clock().time; }
     static float deltaTime() { return clock().deltaTime; }
@@ -34,6 +36,13 @@ struct Time {
 
     /// Scales the running runtime's game time (0 pauses); nothing happens when none runs.
     static void SetTimeScale(float scale);
+
+private:
+    // Read many times a frame, so kept at hand rather than asked of the runtime; the runtime that starts
+    // or ends running points it at its own clocks.
+    friend class Runtime;
+    static inline const FrameClock kStopped{};
+    static inline const FrameClock* running_ = &kStopped;
 };
 
 }  // namespace engine
