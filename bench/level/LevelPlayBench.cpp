@@ -10,20 +10,16 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/Time.h"
-#include "engine/data/ProjectFiles.h"
-#include "engine/data/Scenes.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "support/AllocationCounter.h"
+#include "support/HeadlessScene.h"
 
 namespace {
 
@@ -52,23 +48,17 @@ std::string MovingScript(int firstFrame, int frames) {
 }
 
 struct LevelPlay {
-    LevelPlay(const std::string& scene, bool moving) {
-        ProjectFiles::LoadDefaults();
-        Random::Seed(1);
-        RuntimeOptions opts;
-        opts.headless = true;
-        rt = std::make_unique<Runtime>(opts);
-        Runtime::SceneInfo info;
-        std::string error;
-        if (!Scenes::Resolve(scene, info, error)) { Log::Error(error); return; }
-        Scenes::LoadNow(info);
+    LevelPlay(const std::string& name, bool moving) : scene(name) {
+        if (!scene.loaded()) return;
+        rt = &scene.runtime();
         if (moving)
             if (auto* input = rt->GetSystem<InputSystem>())
                 input->SetScript(InputScript::Parse(MovingScript(Time::frameCount() + 1, 100000), "moving"));
-        for (int i = 0; i < kWarmupFrames; ++i) rt->Frame(Time::fixedDeltaTime());
+        scene.Frames(kWarmupFrames);
         physics = rt->GetSystem<PhysicsSystem>();
     }
-    std::unique_ptr<Runtime> rt;
+    bench::HeadlessScene scene;
+    Runtime* rt = nullptr;
     PhysicsSystem* physics = nullptr;
 };
 

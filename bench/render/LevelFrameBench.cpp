@@ -9,34 +9,23 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/data/ProjectFiles.h"
-#include "engine/data/Scenes.h"
 #include "engine/render/RenderSystem.h"
 #include "support/AllocationCounter.h"
+#include "support/HeadlessScene.h"
 
 namespace {
 
 using namespace engine;
 
+constexpr int kWarmupFrames = 240;  // the scene's 3 s fade-in is over, caches filled
+
 struct LevelRun {
-    explicit LevelRun(const std::string& scene) {
-        ProjectFiles::LoadDefaults();
-        Random::Seed(1);
-        RuntimeOptions opts;
-        opts.headless = true;
-        rt = std::make_unique<Runtime>(opts);
-        Runtime::SceneInfo info;
-        std::string error;
-        if (!Scenes::Resolve(scene, info, error)) { Log::Error(error); return; }
-        Scenes::LoadNow(info);
-        for (int i = 0; i < 120; ++i) rt->Frame(Time::fixedDeltaTime());  // fades over, caches filled
-        render = rt->GetSystem<RenderSystem>();
+    explicit LevelRun(const std::string& name) : scene(name) {
+        if (!scene.loaded()) return;
+        scene.Frames(kWarmupFrames);
+        render = scene.runtime().GetSystem<RenderSystem>();
     }
-    std::unique_ptr<Runtime> rt;
+    bench::HeadlessScene scene;
     RenderSystem* render = nullptr;
 };
 
@@ -63,7 +52,7 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
     LevelRun run(scene);
     if (!run.render) { state.SkipWithError("scene did not load"); return; }
     run.render->drawEveryFrame = true;
-    for (auto _ : state) run.rt->Frame(Time::fixedDeltaTime());
+    for (auto _ : state) run.scene.Frames(1);
 }
 
 }  // namespace

@@ -5,8 +5,7 @@
 #include "engine/camera/Camera.h"
 #include "engine/camera/CameraDirector.h"
 #include "engine/core/Runtime.h"
-#include "engine/core/Time.h"
-#include "engine/render/TileMapDrawer.h"
+#include "engine/tiles/LevelBounds.h"
 
 namespace engine {
 
@@ -44,7 +43,6 @@ float DampFraction(float dt, float seconds) {
 
 void VirtualCamera::OnEnable() {
     valid_ = false;
-    tileMapLooked_ = false;
     if (CameraDirector* d = DirectorOf(*this)) {
         activation_ = d->NextActivation();
         d->Register(this);
@@ -72,12 +70,9 @@ bool VirtualCamera::ConfineBounds(Vec2& mn, Vec2& mx) const {
         return true;
     }
     if (!confineToTileMap) return false;
-    auto* self = const_cast<VirtualCamera*>(this);
-    if (!tileMapLooked_ || !tileMap_) {
-        if (!tileMapLooked_ || Time::frameCount() % 60 == 0) self->tileMap_ = TileMapDrawer::FindTileMap();
-        self->tileMapLooked_ = true;
-    }
-    return TileMapDrawer::Bounds(tileMap_.get(), mn, mx);
+    Runtime* rt = sceneObject().runtime();
+    const LevelBounds* level = rt ? rt->GetSystem<LevelBounds>() : nullptr;
+    return level && level->Get(mn, mx);
 }
 
 Vec2 VirtualCamera::Confine(Vec2 p, float aspect) const {

@@ -20,7 +20,7 @@ public:
     bool useConfiner = false;         ///< keep the view inside confinerMin..confinerMax
     Vec2 confinerMin{0, 0};           ///< world units
     Vec2 confinerMax{0, 0};           ///< world units
-    bool confineToTileMap = false;    ///< keep the view inside the scene's tile map (when there is one)
+    bool confineToTileMap = false;    ///< keep the view inside the level's tile maps (when it has any)
     /// How far the view may reach past the confiner's left and right edges, in view heights: room for
     /// controls drawn over the screen's sides, so a target at the bounds' edge still shows beside them.
     float sideOverscan = 0;
@@ -41,8 +41,6 @@ private:
     Vec2 Target() const;
     Vec2 Confine(Vec2 p, float aspect) const;
     bool ConfineBounds(Vec2& mn, Vec2& mx) const;
-    Ref<Component> tileMap_;  // found once, when first confined to it
-    bool tileMapLooked_ = false;
     Vec2 state_{0, 0};
     bool valid_ = false;
     long activation_ = 0;

@@ -45,8 +45,10 @@ void Window::SetFullscreen(bool on) {
         Log::Warning(std::string("Fullscreen could not be changed: ") + SDL_GetError());
         return;
     }
+    const bool changed = fullscreen_ != on;
     fullscreen_ = on;
     UpdateSize();
+    if (changed) fullscreenChanged.Invoke(on);
 }
 
 void Window::UpdateSize() {

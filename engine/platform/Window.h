@@ -4,6 +4,8 @@
 // has lost focus or the app is in the background. Listens to SdlEvents; never polls SDL itself.
 #include <string>
 
+#include "engine/core/Event.h"
+
 struct SDL_Window;
 union SDL_Event;
 
@@ -28,6 +30,8 @@ public:
     bool fullscreen() const { return fullscreen_; }
     void SetFullscreen(bool on);
     void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+    /// Raised with the new state after every switch that took, F11 and Alt+Enter included.
+    static inline Event<bool> fullscreenChanged;
     /// Drawable size in pixels.
     int width() const { return width_; }
     int height() const { return height_; }

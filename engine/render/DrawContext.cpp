@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/ClippedCopy.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteSheet.h"
 
@@ -16,6 +17,13 @@ constexpr int kMaxTilesPerDraw = 4096;  // a mistyped size must not stall the fr
 Uint8 Byte(float v) { return static_cast<Uint8>(math::Clamp01(v) * 255.f + 0.5f); }
 SDL_Color ToSdl(Color c) { return {Byte(c.r), Byte(c.g), Byte(c.b), Byte(c.a)}; }
 Color Mul(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+// A quad (screen pixels) wholly outside the screen draws nothing; SDL's triangles still allocate for it.
+bool OffScreen(const Vec2 (&s)[4], const View& view) {
+    const float minX = std::min({s[0].x, s[1].x, s[2].x, s[3].x}), maxX = std::max({s[0].x, s[1].x, s[2].x, s[3].x});
+    const float minY = std::min({s[0].y, s[1].y, s[2].y, s[3].y}), maxY = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
+    return maxX < 0 || maxY < 0 || minX > static_cast<float>(view.width) || minY > static_cast<float>(view.height);
+}
 
 }  // namespace
 
@@ -33,27 +41,29 @@ void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2
     bool axisAligned = s[0].y == s[1].y && s[1].x == s[2].x && s[2].y == s[3].y && s[3].x == s[0].x;
     if (axisAligned && s[1].x > s[0].x && s[3].y < s[0].y && uv[1].x != uv[0].x && uv[3].y < uv[0].y) {
         bool mirrored = uv[1].x < uv[0].x;
-        SDL_Texture* tex = sheet.Texture(sdl_, silhouette, mirrored);
-        if (!tex) return;
         float u0 = mirrored ? texW - uv[0].x : uv[0].x, u1 = mirrored ? texW - uv[1].x : uv[1].x;
         SDL_Rect src{static_cast<int>(std::lround(u0)), static_cast<int>(std::lround(uv[3].y)),
                      static_cast<int>(std::lround(u1 - u0)), static_cast<int>(std::lround(uv[0].y - uv[3].y))};
         if (src.w <= 0 || src.h <= 0) return;
+        // Blending an opaque pixel at full alpha gives the pixel itself: skip the per-pixel blend.
+        const bool opaque = c.a == 255 && sheet.Opaque(mirrored ? texW - src.x - src.w : src.x, src.y, src.w, src.h);
+        const bool tinted = (c.r & c.g & c.b & c.a) != 255;
+        SDL_Texture* tex = sheet.Texture(sdl_, silhouette, mirrored, opaque, tinted);
+        if (!tex) return;
         // Edges on whole pixels: neighbouring tiles round a shared edge the same way, so no hairline
         // of background shows between them at any zoom.
         float x0 = std::round(s[0].x), x1 = std::round(s[1].x), y0 = std::round(s[3].y), y1 = std::round(s[0].y);
         x1 = std::max(x1, x0 + 1);  // a sliver still shows as one pixel
         y1 = std::max(y1, y0 + 1);
-        SDL_FRect dst{x0, y0, x1 - x0, y1 - y0};
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        // Blending an opaque pixel at full alpha gives the pixel itself: skip the per-pixel blend.
-        const bool opaque = c.a == 255 && sheet.Opaque(mirrored ? texW - src.x - src.w : src.x, src.y, src.w, src.h);
-        SDL_SetTextureBlendMode(tex, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-        SDL_RenderCopyF(sdl_, tex, &src, &dst);
+        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        if (copier_) copier_->Copy(tex, silhouette ? sheet.silhouette() : sheet.surface(), mirrored, src, dst);
+        else SDL_RenderCopy(sdl_, tex, &src, &dst);
         ++drawCalls_;
         return;
     }
+    if (OffScreen(s, view_)) return;
     SDL_Texture* tex = sheet.Texture(sdl_, silhouette, false);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, 255, 255, 255);
@@ -193,10 +203,12 @@ void DrawContext::DrawSpriteTiled(const Sprite& sprite, const Affine2& world, Ve
 }
 
 void DrawContext::FillQuad(const Vec2 (&corners)[4], const Color (&colors)[4]) {
+    Vec2 s[4];
+    for (int i = 0; i < 4; ++i) s[i] = view_.WorldToScreen(corners[i]);
+    if (OffScreen(s, view_)) return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) {
-        Vec2 s = view_.WorldToScreen(corners[i]);
-        v[i].position = {s.x, s.y};
+        v[i].position = {s[i].x, s[i].y};
         v[i].color = ToSdl(colors[i]);
         v[i].tex_coord = {0, 0};
     }
@@ -219,10 +231,14 @@ void DrawContext::Line(Vec2 a, Vec2 b, float width, Color ca, Color cb) {
 void DrawContext::FillRect(ScreenRect r, Color c) {
     if (c.a <= 0 || r.w <= 0 || r.h <= 0) return;
     SDL_Color s = ToSdl(c);
-    SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
+    // An opaque fill blended gives its own colour: a plain fill is the same pixels, several times cheaper.
+    // Blending is left on after it, as untextured quads draw with it.
+    const bool opaque = s.a == 255;
+    SDL_SetRenderDrawBlendMode(sdl_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, s.r, s.g, s.b, s.a);
     SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(sdl_, &f);
+    if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     ++drawCalls_;
 }
 

@@ -11,6 +11,7 @@ struct SDL_Texture;
 
 namespace engine {
 
+class ClippedCopy;
 class Material;
 
 /// A rectangle in screen pixels, y down from the top-left corner.
@@ -38,7 +39,9 @@ struct View {
 
 class DrawContext {
 public:
-    DrawContext(SDL_Renderer* renderer, View view) : sdl_(renderer), view_(view) {}
+    /// `copier` (may be null) makes the axis-aligned sprite copies; see ClippedCopy.h.
+    DrawContext(SDL_Renderer* renderer, View view, ClippedCopy* copier = nullptr)
+        : sdl_(renderer), view_(view), copier_(copier) {}
 
     SDL_Renderer* sdl() const { return sdl_; }
     const View& view() const { return view_; }
@@ -88,6 +91,7 @@ private:
 
     SDL_Renderer* sdl_;
     View view_;
+    ClippedCopy* copier_;
     int drawCalls_ = 0;
 };
 

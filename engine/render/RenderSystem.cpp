@@ -12,10 +12,10 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/Window.h"
+#include "engine/render/ClippedCopy.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/TextCache.h"
-#include "engine/render/TileMapDrawer.h"
 
 namespace engine {
 namespace {
@@ -57,8 +57,8 @@ RenderSystem::RenderSystem(Runtime& rt) {
         SpriteSheet::RendererCreated(renderer_);
     }
     text_ = std::make_unique<TextCache>(renderer_);
-    tiles_ = std::make_unique<TileMapDrawer>();
-    ctx_ = DrawContext(renderer_, CurrentView().view);
+    if (renderer_) copier_ = std::make_unique<ClippedCopy>(renderer_);
+    ctx_ = DrawContext(renderer_, CurrentView().view, copier_.get());
     listener_ = SdlEvents::Listen([this](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) showColliders = !showColliders;
     });
@@ -69,6 +69,7 @@ RenderSystem::RenderSystem(Runtime& rt) {
 RenderSystem::~RenderSystem() {
     SdlEvents::Remove(listener_);
     text_.reset();
+    copier_.reset();
     if (renderer_) {
         SpriteSheet::RendererDestroyed(renderer_);
         SDL_DestroyRenderer(renderer_);
@@ -130,8 +131,6 @@ void RenderSystem::EndFrame() {
     if (Time::frameCount() % 60 == 0) text_->Trim(Time::frameCount());
 }
 
-void RenderSystem::OnSceneLoaded() { tiles_->Clear(); }
-
 void RenderSystem::Collect() {
     items_.clear();
     stack_.clear();
@@ -145,9 +144,7 @@ void RenderSystem::Collect() {
         for (auto& c : o->components()) {
             if (!c->enabled() || c->IsDestroying()) continue;
             if (auto* r = dynamic_cast<Renderer*>(c.get()))
-                items_.push_back({r, nullptr, r->sortingOrder, o->transform.position().z, static_cast<int>(r->drawKind()), seq++});
-            else if (TileMapDrawer::IsTileMap(c.get()))
-                items_.push_back({nullptr, c.get(), tileSortingOrder, o->transform.position().z, static_cast<int>(DrawKind::Tiles), seq++});
+                items_.push_back({r, r->sortingOrder, o->transform.position().z, static_cast<int>(r->drawKind()), seq++});
         }
         for (auto ch = o->children().rbegin(); ch != o->children().rend(); ++ch) stack_.push_back(ch->get());
     }
@@ -180,10 +177,7 @@ void RenderSystem::DrawFrame() {
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
 
     Collect();
-    for (auto& item : items_) {
-        if (Renderer* r = item.renderer) Guard::Run("render Draw", [&] { r->Draw(ctx_); });
-        else Guard::Run("render tiles", [&] { tiles_->Draw(*item.tiles, ctx_); });
-    }
+    for (auto& item : items_) Guard::Run("render Draw", [&] { item.renderer->Draw(ctx_); });
     lastDrawn_ = static_cast<int>(items_.size());
 
     if (!passesSorted_) {

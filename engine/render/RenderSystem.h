@@ -17,10 +17,10 @@ struct SDL_Surface;
 
 namespace engine {
 
+class ClippedCopy;
 class Renderer;
 class Window;
 class TextCache;
-class TileMapDrawer;
 
 class RenderSystem : public System {
 public:
@@ -30,7 +30,6 @@ public:
     void AfterUpdate() override;
     void Render() override;
     void EndFrame() override;
-    void OnSceneLoaded() override;
     int Order() const override { return 100; }
 
     /// Draws the current state of the scene into the back buffer (no present). Not from physics callbacks.
@@ -51,8 +50,6 @@ public:
     bool showColliders = false;
     /// Headless runs draw every frame too (benchmarks); otherwise only screenshots draw.
     bool drawEveryFrame = false;
-    /// Sorting order of tile maps (sprites at the same order and z draw over them).
-    int tileSortingOrder = 0;
 
     bool hardware() const { return hardware_; }
     SDL_Renderer* sdl() const { return renderer_; }
@@ -78,8 +75,7 @@ public:
 
 private:
     struct Item {
-        Renderer* renderer;   // or null for a tile map
-        Component* tiles;
+        Renderer* renderer;
         int order;
         float z;
         int kind;
@@ -100,7 +96,7 @@ private:
     SDL_Renderer* renderer_ = nullptr;
     bool hardware_ = false;
     std::unique_ptr<TextCache> text_;
-    std::unique_ptr<TileMapDrawer> tiles_;
+    std::unique_ptr<ClippedCopy> copier_;
     DrawContext ctx_{nullptr, {}};
     std::vector<Item> items_;
     std::vector<SceneObject*> stack_;

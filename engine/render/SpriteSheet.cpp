@@ -57,13 +57,13 @@ SpriteSheet::~SpriteSheet() {
 int SpriteSheet::width() const { return pixels_ ? pixels_->w : 0; }
 int SpriteSheet::height() const { return pixels_ ? pixels_->h : 0; }
 
-SDL_Texture* SpriteSheet::Texture(SDL_Renderer* renderer, bool silhouette, bool mirrored) const {
+SDL_Texture* SpriteSheet::Texture(SDL_Renderer* renderer, bool silhouette, bool mirrored, bool opaque, bool tinted) const {
     if (!pixels_ || !renderer || renderer != g_renderer) return nullptr;
     if (generation_ != g_generation) {
         for (auto*& t : textures_) t = nullptr;  // freed with the renderer they belonged to
         generation_ = g_generation;
     }
-    SDL_Texture*& t = textures_[(silhouette ? 1 : 0) + (mirrored ? 2 : 0)];
+    SDL_Texture*& t = textures_[(silhouette ? 1 : 0) + (mirrored ? 2 : 0) + (opaque ? 4 : 0) + (tinted ? 8 : 0)];
     if (!t) {
         SDL_Surface* src = silhouette ? silhouette_ : pixels_;
         if (!src) return nullptr;
@@ -76,7 +76,7 @@ SDL_Texture* SpriteSheet::Texture(SDL_Renderer* renderer, bool silhouette, bool 
             t = SDL_CreateTextureFromSurface(renderer, src);
         }
         if (t) {
-            SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureBlendMode(t, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_SetTextureScaleMode(t, SDL_ScaleModeNearest);
         }
     }

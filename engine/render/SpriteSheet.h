@@ -32,7 +32,11 @@ public:
     /// Texture of the pixels (or of the silhouette) for this SDL renderer; null when the sheet is empty.
     /// `mirrored` gives the sheet flipped left to right (made on first use): a mirrored sprite is then a
     /// plain copy from x' = width - x - w, far cheaper in software than drawing it as triangles.
-    SDL_Texture* Texture(SDL_Renderer* renderer, bool silhouette, bool mirrored = false) const;
+    /// `opaque` gives a texture that copies without blending and `tinted` one for copies with a colour or
+    /// alpha other than white: each look has its own, as SDL's software renderer allocates whenever a
+    /// texture's blend mode or tint changes (a plain texture then keeps its look from copy to copy).
+    SDL_Texture* Texture(SDL_Renderer* renderer, bool silhouette, bool mirrored = false, bool opaque = false,
+                         bool tinted = false) const;
 
     /// Called by the render system when it makes or destroys its SDL renderer (textures die with it).
     static void RendererCreated(SDL_Renderer* renderer);
@@ -43,7 +47,7 @@ private:
     SDL_Surface* pixels_ = nullptr;
     SDL_Surface* silhouette_ = nullptr;
     mutable std::unordered_map<uint64_t, bool> opaqueRects_;
-    mutable SDL_Texture* textures_[4] = {nullptr, nullptr, nullptr, nullptr};
+    mutable SDL_Texture* textures_[16] = {};
     mutable uint64_t generation_ = 0;  // renderer generation the textures belong to
 };
 

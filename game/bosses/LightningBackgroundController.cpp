@@ -3,6 +3,7 @@
 #include "engine/animation/AnimationController.h"
 #include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
+#include "game/core/GameSettings.h"
 
 REGISTER_COMPONENT(LightningBackgroundController)
 
@@ -10,13 +11,29 @@ void LightningBackgroundController::Reflect(engine::TypeBuilder<LightningBackgro
 
 namespace {
 
-void Visit(engine::SceneObject& o, int hash) {
-    if (auto* anim = o.GetComponent<engine::AnimationController>()) anim->SetBool(hash, engine::Random::Value() > 0.5f);
-    for (auto& child : o.children()) Visit(*child, hash);
+const int kLightning = engine::AnimationController::StringToHash("Lightning");
+
+template <class Visit> void ForEachAnimator(engine::SceneObject& o, const Visit& visit) {
+    if (auto* anim = o.GetComponent<engine::AnimationController>()) visit(*anim);
+    for (auto& child : o.children()) ForEachAnimator(*child, visit);
 }
 
 }  // namespace
 
 void LightningBackgroundController::Start() {
-    Visit(sceneObject(), engine::AnimationController::StringToHash("Lightning"));
+    // Every piece rolls whatever the setting says, so the random stream (and the rest of the scene) is the
+    // same with flashes on or off.
+    ForEachAnimator(sceneObject(), [this](engine::AnimationController& anim) {
+        _pieces.push_back({engine::Ref<engine::AnimationController>(&anim), engine::Random::Value() > 0.5f});
+    });
+    Apply();
+    GameSettings::changed.Subscribe(this, &LightningBackgroundController::Apply);
+}
+
+void LightningBackgroundController::OnDestroy() { GameSettings::changed.Unsubscribe(this, &LightningBackgroundController::Apply); }
+
+void LightningBackgroundController::Apply() {
+    const bool flashes = GameSettings::instance().screenFlash;
+    for (Piece& p : _pieces)
+        if (auto* anim = p.animator.get()) anim->SetBool(kLightning, flashes && p.rolledLit);
 }

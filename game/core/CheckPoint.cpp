@@ -25,6 +25,7 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
         if (GameMaster* gm = GameMaster::instance()) {
             gm->hasCheckPointPosition = true;
             gm->lastCheckPointPosition = transform().position().xy();
+            gm->NoteCheckPointTaken(gm->lastCheckPointPosition);
         }
         isActive = true;
         if (screenObject) screenObject->SetActive(true);
@@ -34,6 +35,14 @@ void CheckPoint::OnTriggerEnter(Collider& other) {
     ShowHint(true);
     player = obj.GetComponentInParent<Player::PlayerController>(true);
     if (auto* health = obj.GetComponentInParent<Player::PlayerHealth>(true)) health->Heal(health->maxHealth);
+}
+
+void CheckPoint::Start() {
+    // Back after a restart: lit and quiet, as the player left it.
+    GameMaster* gm = GameMaster::instance();
+    if (isActive || !gm || !gm->CheckPointTaken(transform().position().xy())) return;
+    isActive = true;
+    if (screenObject) screenObject->SetActive(true);
 }
 
 void CheckPoint::OnTriggerExit(Collider& other) {

@@ -2,7 +2,8 @@
 // CheckPoint: moves the respawn point the first time the hero touches it (lighting its screen and playing
 // its sound), heals the hero on every entry, and shows an interaction hint while the hero stands in it and
 // no dialog is open. The respawn point is the checkpoint's own position, taken as the hero's centre: place
-// its origin where a standing hero's centre is.
+// its origin where a standing hero's centre is. After a restart from the pause panel the checkpoints taken
+// before it come back lit.
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 
@@ -18,6 +19,7 @@ public:
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;
+    void Start() override;
     void Update() override;
 
 private:

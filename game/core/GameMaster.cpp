@@ -65,6 +65,11 @@ void GameMaster::OnSceneLoaded(const Runtime::SceneInfo& scene) {
     StartRoutine(SceneTransition(true, transitionTime));
     int restart = _restartScene;
     _restartScene = -1;
+    // Only a restart brings the taken checkpoints back; a death reload or any other load starts afresh.
+    if (restart < 0 || restart != scene.buildIndex) {
+        _takenCheckPoints.clear();
+        _takenScene = -1;
+    }
     SceneObject* hero = runtime().FindWithTag("Player");
     if (!hero) return;
     RememberProgress(scene);
@@ -99,12 +104,30 @@ Routine GameMaster::SceneTransition(bool isIn, float waitTime) {
 Routine GameMaster::LoadLevel(int levelIndex, float waitTime) {
     co_await WaitForSeconds(waitTime);
     co_await SceneTransition(false, transitionTime);
+    if (levelIndex != _restartScene) {
+        _takenCheckPoints.clear();
+        _takenScene = -1;
+    }
     if (levelIndex >= 0) {
         Scenes::LoadAsync(levelIndex);
     } else {
         // A scene outside the build (a test scene) can still be reloaded by its file.
         Scenes::LoadAsync(runtime().activeScene().path);
     }
+}
+
+void GameMaster::NoteCheckPointTaken(Vec2 position) {
+    const int scene = runtime().activeScene().buildIndex;
+    if (scene != _takenScene) _takenCheckPoints.clear();
+    _takenScene = scene;
+    _takenCheckPoints.push_back(position);
+}
+
+bool GameMaster::CheckPointTaken(Vec2 position) const {
+    if (runtime().activeScene().buildIndex != _takenScene) return false;
+    for (const Vec2& p : _takenCheckPoints)
+        if (Vec2::Distance(p, position) < 0.01f) return true;
+    return false;
 }
 
 void GameMaster::LoadNextLevel() {

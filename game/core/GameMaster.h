@@ -3,6 +3,7 @@
 // fade, remembers the last checkpoint and handles the hero's death: reload the scene, or fade out, put the
 // hero back at the checkpoint with full health and fade in again.
 #include <memory>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -36,6 +37,10 @@ public:
     void LoadTitle();
     /// Fades to the furthest level reached (GameSettings::furthestLevel); false when there is none.
     bool ContinueGame();
+    /// Checkpoints taken in the active scene, by position: a restart from the pause panel loads the scene
+    /// again, and the checkpoints already taken come back lit.
+    void NoteCheckPointTaken(engine::Vec2 position);
+    bool CheckPointTaken(engine::Vec2 position) const;
     /// A build index the title may continue from: the furthest level reached, when it is still in the build.
     static int ContinueLevel();
     engine::Routine SceneTransition(bool isIn, float waitTime);
@@ -59,6 +64,8 @@ private:
     int _fadeId = 0;
     int _restartScene = -1;             // a restart's scene and checkpoint, for when it has loaded
     engine::Vec2 _restartPosition;
+    std::vector<engine::Vec2> _takenCheckPoints;  // of _takenScene; kept only through a restart
+    int _takenScene = -1;
     float _fade = 1;
     REFLECT_TYPE(GameMaster)
 };

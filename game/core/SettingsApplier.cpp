@@ -9,10 +9,19 @@
 
 SettingsApplier::SettingsApplier() {
     token_ = GameSettings::changed.Subscribe([] { Apply(); });
+    windowToken_ = engine::Window::fullscreenChanged.Subscribe([](bool on) {
+        GameSettings& s = GameSettings::instance();
+        if (s.fullscreen == on) return;
+        s.fullscreen = on;
+        GameSettings::Commit();
+    });
     Apply();
 }
 
-SettingsApplier::~SettingsApplier() { GameSettings::changed.Unsubscribe(token_); }
+SettingsApplier::~SettingsApplier() {
+    GameSettings::changed.Unsubscribe(token_);
+    engine::Window::fullscreenChanged.Unsubscribe(windowToken_);
+}
 
 void SettingsApplier::Apply() {
     const GameSettings& s = GameSettings::instance();
@@ -21,7 +30,7 @@ void SettingsApplier::Apply() {
     mixer.SetFloat("SfxVolume", GameSettings::VolumeToDecibels(s.effectsVolume));
     mixer.SetFloat("AmbientVolume", GameSettings::VolumeToDecibels(s.ambienceVolume));
     engine::CameraNoise::playerScale = s.screenShake ? 1.f : 0.f;
-    // Only a change of the setting switches the window: F11 in between is the player's to keep.
+    // Only a change of the setting switches the window (F11 changes the setting with it).
     static int appliedFullscreen = -1;
     if (engine::Window* w = engine::Window::Main(); w && appliedFullscreen != int(s.fullscreen)) {
         appliedFullscreen = s.fullscreen;

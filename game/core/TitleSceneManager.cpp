@@ -84,7 +84,9 @@ Routine TitleSceneManager::SelectStart() {
     EventSystem* events = GetSystem<EventSystem>();
     if (!events) co_return;
     events->ClearSelection();
-    if (startButton) events->SetSelected(startButton.get());
+    // A returning player most likely wants to go on: CONTINUE first when it is offered.
+    if (continueButton && continueButton->activeSelf()) events->SetSelected(continueButton.get());
+    else if (startButton) events->SetSelected(startButton.get());
     else Log::Warning("TitleSceneManager: no start button to select");
 }
 

@@ -29,7 +29,7 @@ public:
 
     /// Input message of "UIStart": closes the warning panel while it shows; nothing afterwards.
     void OnUIStart(engine::InputValue value);
-    /// Closes the warning panel, starts the music and selects the start button shortly after.
+    /// Closes the warning panel, starts the music and shortly after selects the start button (continue, when offered).
     void ActiveDialog();
     /// The start button's click: the next scene, once; later calls do nothing.
     void GameStart();

@@ -12,7 +12,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/physics/TileMap.h"
+#include "engine/tiles/TileMap.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/enemies/EnemyHealth.h"
 #include "support/EngineFixture.h"

@@ -60,12 +60,13 @@ protected:
         return o->GetComponent<UIRect>()->canvas()->CanvasToScreen(o->GetComponent<UIRect>()->Box().center());
     }
     /// Opens the title and closes its warning with the start action; START is selected afterwards.
-    void OpenMenu() {
+    /// Opens the title's menu; the button it selects first: START, or CONTINUE when it is offered.
+    void OpenMenu(const char* selected = "Menu/Start") {
         LoadScene("TitleScene");
         Frames(2);
         Tap("UIStart");
         Seconds(TitleSceneManager::kSelectDelay + 0.05f);
-        ASSERT_EQ(events().selected(), Find("Menu/Start"));
+        ASSERT_EQ(events().selected(), Find(selected));
     }
 };
 
@@ -175,7 +176,7 @@ TEST_F(TitleEnd, ContinueShowsOnlyOnceALevelWasReachedAndGoesBackThere) {
     Frames(2);
     EXPECT_EQ(GameSettings::instance().furthestLevel, 2) << "the furthest, not the latest";
 
-    OpenMenu();
+    OpenMenu("Menu/Continue");  // a returning player most likely wants to go on
     ASSERT_TRUE(Find("Menu/Continue")->activeSelf());
     EXPECT_LT(Get<UIRect>("Menu/Start")->anchoredPosition.x, startX);
     EXPECT_GT(Get<UIRect>("Menu/Continue")->anchoredPosition.x, startX) << "side by side";

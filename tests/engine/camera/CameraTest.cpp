@@ -5,6 +5,7 @@
 #include "engine/camera/CameraNoise.h"
 #include "engine/camera/VirtualCamera.h"
 #include "engine/platform/Screen.h"
+#include "engine/tiles/TileMap.h"
 #include "support/EngineFixture.h"
 
 namespace gctest {
@@ -100,6 +101,29 @@ TEST_F(CameraTest, ConfinerKeepsTheViewInsideTheBounds) {
     cam()->GetComponent<VirtualCamera>()->confinerMax = {10, 12};
     Frames(1);
     EXPECT_NEAR(camPos().x, 5.f, 1e-3f);
+}
+
+TEST_F(CameraTest, ConfinedToTheLevelFromTheFrameItsTileMapChanges) {
+    // A 40 x 12 level from the origin; the view at size 5 is 17.8 x 10 units, so at x 1 it is held at halfW.
+    std::string rows;
+    for (int r = 0; r < 12; ++r) rows += "    " + std::string(40, r == 11 ? '#' : '.') + "\n";
+    LoadSceneText("camera: {size: 5, follow: Hero, damping: 0}\ntiles:\n  legend: {'#': {layer: Ground}}\n  rows: |\n" +
+                  rows + "objects:\n  - {name: Hero, position: [1, 6]}\n");
+    Frames(1);
+    const float halfW = 5.f * 1280.f / 720.f;
+    EXPECT_NEAR(camPos().x, halfW, 1e-3f);
+
+    auto* map = Get<engine::TileMap>("TileMap");
+    map->SetEnabled(false);
+    Frames(1);
+    EXPECT_NEAR(camPos().x, 1, 1e-3f) << "a disabled map no longer holds the view";
+
+    rt().Destroy(&map->sceneObject());
+    Frames(1);
+    auto* next = rt().CreateObject("NextRoom")->AddComponent<engine::TileMap>();
+    next->SetRows(std::vector<std::string>(12, std::string(40, '.')));
+    Frames(1);
+    EXPECT_NEAR(camPos().x, halfW, 1e-3f) << "a map that appears holds the view the next frame";
 }
 
 TEST_F(CameraTest, HigherPriorityTakesOverWithAHalfSecondBlend) {

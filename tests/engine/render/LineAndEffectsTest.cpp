@@ -104,6 +104,28 @@ objects:
     EXPECT_TRUE(Near(PixelAt(2, 0), Color{0.2f, 0.2f, 0.2f})) << "the base shows beyond the fill";
 }
 
+TEST_F(LineTest, WirePiecesOffTheScreenAreNotDrawn) {
+    WriteBasicArt();
+    // A vertical wire (drawn as triangles), on screen and then moved far to the right of it.
+    LoadSceneText(std::string(kCamera) + R"(
+objects:
+  - name: Wire
+    components:
+      - LineRenderer: {positions: [[0, -2], [0, 2]], startWidth: 0.5, endWidth: 0.5, useWorldSpace: false}
+)");
+    auto* lr = Get<engine::LineRenderer>("Wire");
+    auto fill = std::make_shared<engine::Material>("Wire");
+    fill->SetTexture("_MainTex", engine::Assets::Load<engine::Sprite>("solid/red"));
+    fill->SetFloat("_Tiling", 4.f);
+    lr->materials = {fill};
+    Frames(1);
+    EXPECT_TRUE(Near(PixelAt(0, 0), kRed)) << Str(PixelAt(0, 0));
+    const int onScreen = rs().lastDrawCalls();
+    Find("Wire")->transform.SetPosition(engine::Vec3{40, 0, 0});
+    rs().DrawFrame();
+    EXPECT_EQ(rs().lastDrawCalls(), onScreen - 4) << "its four tiles still went to SDL";
+}
+
 class EffectsTest : public ArtFixture {
 protected:
     void SetUp() override {

@@ -167,6 +167,30 @@ TEST_F(SpriteDrawTest, OverlayPassesDrawAboveTheWorldInOrderAndDebugPassesOnlyWh
     EXPECT_TRUE(Near(PixelAt(0, 0), kRed));
 }
 
+TEST_F(SpriteDrawTest, ScreenFillsCoverWhenOpaqueAndBlendWhenNotAndLeaveBlendingOn) {
+    LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/red, sortingOrder: 1000}]}\n");
+    Frames(1);
+    const engine::ScreenRect centre{600, 320, 80, 80};
+    const Color halfBlue{0, 0, 1, 0.5f};
+    struct Case { Color fill; bool quadAfter; Color expected; const char* what; };
+    const Case cases[] = {
+        {kGreen, false, kGreen, "an opaque fill covers the sprite"},
+        {halfBlue, false, Color{0.5f, 0, 0.5f}, "a half fill blends with it"},
+        {kGreen, true, Color{0, 0.5f, 0.5f}, "a half quad drawn after an opaque fill still blends"},
+    };
+    for (const Case& c : cases) {
+        int pass = rs().AddOverlayPass([&](engine::DrawContext& ctx) {
+            ctx.FillRect(centre, c.fill);
+            if (!c.quadAfter) return;
+            const engine::Vec2 q[4] = {{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}};
+            const Color colours[4] = {halfBlue, halfBlue, halfBlue, halfBlue};
+            ctx.FillQuad(q, colours);
+        });
+        EXPECT_TRUE(Near(PixelAt(0, 0), c.expected, 0.03f)) << c.what << ": got " << Str(PixelAt(0, 0));
+        rs().RemovePass(pass);
+    }
+}
+
 TEST_F(SpriteDrawTest, MissingSpriteIsADataErrorNamingTheFrame) {
     try {
         LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/nothing}]}\n");

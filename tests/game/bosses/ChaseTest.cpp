@@ -3,11 +3,13 @@
 // and the lamp row counting in binary with the lightning backdrop.
 #include "engine/animation/AnimationController.h"
 #include "engine/audio/MusicPlayer.h"
+#include "engine/core/Random.h"
 #include "engine/core/SceneObject.h"
 #include "engine/render/TextRenderer.h"
 #include "game/bosses/ChaseManager.h"
 #include "game/bosses/LightningBackgroundController.h"
 #include "game/bosses/LightningController.h"
+#include "game/core/GameSettings.h"
 #include "game/player/PlayerHealth.h"
 #include "support/EngineFixture.h"
 
@@ -184,15 +186,43 @@ TEST_F(LightningTest, SetIntLightsTheBitsAndRefusesWhatTheLampsCannotShow) {
     EXPECT_EQ(Lit(3), "101") << "not counting: the lamps stay";
 }
 
-TEST_F(LightningTest, TheBackdropPiecesEachGetARandomLightningOnce) {
+TEST_F(LightningTest, TheBackdropPiecesEachGetARandomLightningOnceAndOnlyHumWithFlashesOff) {
     std::string pieces;
     for (int i = 0; i < 16; ++i) pieces += "      - {name: Bolt" + std::to_string(i) + ", components: [{AnimationController: {graph: anim/lamp}}]}\n";
-    LoadSceneText("objects:\n  - name: Sky\n    components: [LightningBackgroundController]\n    children:\n" + pieces);
-    Frames(1);
-    int lit = 0;
-    for (int i = 0; i < 16; ++i) lit += Get<engine::AnimationController>("Bolt" + std::to_string(i))->GetBool("Lightning");
-    EXPECT_GT(lit, 0);
-    EXPECT_LT(lit, 16);
+    auto lit = [&] {
+        std::string bits;
+        for (int i = 0; i < 16; ++i) bits += Get<engine::AnimationController>("Bolt" + std::to_string(i))->GetBool("Lightning") ? '1' : '0';
+        return bits;
+    };
+    const std::string none(16, '0');
+    struct KeepSettings {
+        GameSettings saved = GameSettings::instance();
+        ~KeepSettings() { GameSettings::instance() = saved; }
+    } keep;
+    auto load = [&](bool flashes) {
+        GameSettings::instance().screenFlash = flashes;
+        engine::Random::Seed(7);
+        LoadSceneText("objects:\n  - name: Sky\n    components: [LightningBackgroundController]\n    children:\n" + pieces);
+        Frames(1);
+    };
+    auto setFlashes = [](bool on) {
+        GameSettings::instance().screenFlash = on;
+        GameSettings::Commit();
+    };
+
+    load(true);
+    const std::string rolled = lit();
+    EXPECT_NE(rolled, none);
+    EXPECT_NE(rolled, std::string(16, '1'));
+    setFlashes(false);
+    EXPECT_EQ(lit(), none) << "switched off in the level: every piece stops at once";
+    setFlashes(true);
+    EXPECT_EQ(lit(), rolled);
+
+    load(false);
+    EXPECT_EQ(lit(), none);
+    setFlashes(true);
+    EXPECT_EQ(lit(), rolled) << "the pieces roll the same whatever the setting";
     EXPECT_TRUE(Errors().empty());
 }
 

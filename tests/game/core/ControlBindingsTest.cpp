@@ -1,5 +1,6 @@
 // The player's own controls: a rebound key drives its action and comes back in a new run from the
 // settings, a key another action uses is refused, and prompts name the controls of the device in hand.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,6 +8,7 @@
 #include "engine/audio/AudioMixer.h"
 #include "engine/camera/CameraNoise.h"
 #include "engine/input/InputSystem.h"
+#include "engine/platform/Window.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/ControlBindings.h"
@@ -186,6 +188,36 @@ TEST_F(ControlBindingsTest, TheApplierSetsTheMixerOnTheEvenCurveAndTheShakeSwitc
     ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("AmbientVolume", db));
     EXPECT_EQ(db, 0.f);
     EXPECT_EQ(engine::CameraNoise::playerScale, 1.f);
+}
+
+TEST_F(ControlBindingsTest, AWindowSwitchedByItsOwnKeyBecomesTheSetting) {
+    LoadSceneText("objects: []\n");
+    ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+    struct KeepSettings {
+        GameSettings saved = GameSettings::instance();
+        ~KeepSettings() { GameSettings::instance() = saved; }
+    } keep;
+    GameSettings::instance().fullscreen = false;
+    {
+        engine::Window window("test", 320, 180);
+        ASSERT_TRUE(window.ok());
+        SettingsApplier applier;
+        int commits = 0;
+        const int token = GameSettings::changed.Subscribe([&] { ++commits; });
+        SDL_Event f11{};
+        f11.type = SDL_KEYDOWN;
+        f11.key.keysym.sym = SDLK_F11;
+        window.HandleEvent(f11);
+        EXPECT_TRUE(window.fullscreen());
+        EXPECT_TRUE(GameSettings::instance().fullscreen) << "the options and the next run see it";
+        EXPECT_EQ(commits, 1);
+        window.HandleEvent(f11);
+        EXPECT_FALSE(window.fullscreen()) << "the applier must not switch it back";
+        EXPECT_FALSE(GameSettings::instance().fullscreen);
+        EXPECT_EQ(commits, 2);
+        GameSettings::changed.Unsubscribe(token);
+    }
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 }  // namespace

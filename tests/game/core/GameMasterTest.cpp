@@ -181,6 +181,30 @@ TEST_F(BuiltLevelFlow, FinishPointWaitsFadesOutAndLoadsTheNextSceneOfTheBuild) {
     EXPECT_FLOAT_EQ(gm()->fadeAmount(), 1);
 }
 
+TEST_F(BuiltLevelFlow, ARestartBringsTheTakenCheckpointsBackLitAndADeathReloadDoesNot) {
+    Build("\"GameMaster.reloadOnDeath\": true");
+    MoveHeroTo(5);
+    MoveHeroTo(10);
+    Seconds(3);
+    size_t loads = scenesLoaded().size();
+    gm()->RestartFromCheckPoint();
+    ASSERT_GT(RunUntil([&] { return scenesLoaded().size() > loads; }, 5), 0);
+    Frames(2);
+    EXPECT_FLOAT_EQ(hero()->transform.position().x, 10);
+    EXPECT_TRUE(Find("CP1/Screen")->activeSelf()) << "passed before the restart";
+    EXPECT_TRUE(Find("CP2/Screen")->activeSelf());
+    EXPECT_TRUE(Find("CP1")->GetComponent<CheckPoint>()->isActive);
+
+    Seconds(3);
+    loads = scenesLoaded().size();
+    ASSERT_GT(Kill(), 0);
+    ASSERT_GT(RunUntil([&] { return scenesLoaded().size() > loads; }, 9), 0);
+    Frames(2);
+    EXPECT_FLOAT_EQ(hero()->transform.position().x, 2) << "a death reload starts the level afresh";
+    EXPECT_FALSE(Find("CP1/Screen")->activeSelf());
+    EXPECT_FALSE(Find("CP2/Screen")->activeSelf());
+}
+
 TEST_F(LevelFlow, AFreshSceneRespawnsAtTheStartAndOldCheckpointsDoNotMoveItBack) {
     LoadSceneText(Level("", 1));
     EXPECT_FLOAT_EQ(gm()->lastCheckPointPosition.x, 1);

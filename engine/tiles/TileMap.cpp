@@ -1,12 +1,13 @@
-#include "engine/physics/TileMap.h"
+#include "engine/tiles/TileMap.h"
 
 #include <algorithm>
 
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/data/SceneLoader.h"
-#include "engine/physics/BoxCollider.h"
+#include "engine/tiles/LevelBounds.h"
 
 namespace engine {
 
@@ -34,7 +35,7 @@ char TileMap::Cell(int col, int row) const {
 
 bool TileMap::Solid(int col, int row) const {
     if (col < 0 || row < 0 || col >= width || row >= height) return false;
-    return legend.count(cells_[static_cast<size_t>(row * width + col)]) > 0;
+    return legend.count(cells_[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)]) > 0;
 }
 
 void TileMap::SetRows(const std::vector<std::string>& rows) {
@@ -49,50 +50,40 @@ void TileMap::SetRows(const std::vector<std::string>& rows) {
     }
 }
 
-std::vector<TileMap::Rect> TileMap::MergedRects() const {
-    std::vector<Rect> out;
-    // Cells merge when they collide alike, whatever they look like.
-    auto sameKind = [&](char a, char b) {
-        auto ia = legend.find(a), ib = legend.find(b);
-        return ia != legend.end() && ib != legend.end() && ia->second.layer == ib->second.layer &&
-               ia->second.oneWay == ib->second.oneWay;
-    };
-    // Blocks still growing upward: index into `out`, valid while their top is the row below.
-    std::vector<size_t> open;
-    for (int row = 0; row < height; ++row) {
-        std::vector<size_t> next;
-        int col = 0;
-        while (col < width) {
-            char k = cells_[static_cast<size_t>(row * width + col)];
-            if (!legend.count(k)) { ++col; continue; }
-            int end = col + 1;
-            while (end < width && sameKind(k, cells_[static_cast<size_t>(row * width + end)])) ++end;
-            bool oneWay = legend.at(k).oneWay;
-            bool grown = false;
-            if (!oneWay) {
-                for (size_t idx : open) {
-                    Rect& r = out[idx];
-                    if (r.col == col && r.width == end - col && r.row + r.height == row && sameKind(r.kind, k)) {
-                        ++r.height;
-                        next.push_back(idx);
-                        grown = true;
-                        break;
-                    }
-                }
-            }
-            if (!grown) {
-                out.push_back({col, row, end - col, 1, k});
-                if (!oneWay) next.push_back(out.size() - 1);
-            }
-            col = end;
-        }
-        open.swap(next);
-    }
-    return out;
+bool TileMap::Bounds(Vec2& mn, Vec2& mx) const {
+    if (width <= 0 || height <= 0) return false;
+    mn = origin;
+    mx = origin + Vec2{static_cast<float>(width), static_cast<float>(height)};
+    return true;
 }
 
-Vec2 TileMap::RectCenter(const Rect& r) const {
-    return origin + Vec2{r.col + r.width * 0.5f, r.row + r.height * 0.5f};
+namespace {
+LevelBounds* LevelOf(const Component& c) {
+    Runtime* rt = c.sceneObject().runtime();
+    return rt ? rt->GetSystem<LevelBounds>() : nullptr;
+}
+}  // namespace
+
+void TileMap::OnEnable() {
+    if (LevelBounds* level = LevelOf(*this)) level->Add(this);
+}
+
+void TileMap::OnDisable() {
+    if (LevelBounds* level = LevelOf(*this)) level->Remove(this);
+}
+
+namespace {
+std::vector<std::pair<int, TileMap::Builder>>& Builders() {
+    static std::vector<std::pair<int, TileMap::Builder>> builders;
+    return builders;
+}
+}  // namespace
+
+bool TileMap::RegisterBuilder(int order, Builder builder) {
+    auto& all = Builders();
+    auto at = std::upper_bound(all.begin(), all.end(), order, [](int o, const auto& b) { return o < b.first; });
+    all.insert(at, {order, builder});
+    return true;
 }
 
 namespace {
@@ -180,19 +171,7 @@ std::unique_ptr<SceneObject> TileMap::Build(const YAML::Node& section, LoadConte
         }
     }
     map->SetRows(rows);
-
-    int n = 0;
-    for (const Rect& r : map->MergedRects()) {
-        const TileKind& kind = map->legend.at(r.kind);
-        auto child = std::make_unique<SceneObject>(kind.layer + "_" + std::to_string(n++));
-        child->SetLayer(Layers::NameToLayer(kind.layer));
-        Vec2 c = map->RectCenter(r);
-        child->transform.localPosition = {c.x, c.y, 0};
-        auto* box = child->AddComponent<BoxCollider>();
-        box->size = {static_cast<float>(r.width), static_cast<float>(r.height)};
-        box->oneWay = kind.oneWay;
-        root->AdoptChild(std::move(child));
-    }
+    for (const auto& [order, builder] : Builders()) builder(*map, *root);
     return root;
 }
 

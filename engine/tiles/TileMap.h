@@ -1,8 +1,8 @@
 #pragma once
-// TileMap: level geometry written as characters, one per 1x1 cell (the scene's "tiles" section). The grid
-// keeps every cell for drawing; the collision is merged into as few static boxes as the shapes allow, each
-// on a child object of its own whose position is the centre of its box. One-way platforms become one
-// object per horizontal run, so a platform object's y is the middle of that run.
+// TileMap: the level's geometry written as characters, one per 1x1 cell (the scene's "tiles" section): the
+// grid, what each character stands for, where the grid sits and how far it reaches. It knows nothing of
+// how it collides or looks: physics builds its colliders and render draws it, each from this data, through
+// the builders they register here. While enabled it is part of the level's bounds (LevelBounds).
 #include <map>
 #include <memory>
 #include <string>
@@ -22,17 +22,11 @@ class SceneObject;
 struct TileKind {
     std::string layer;  ///< layer name of its colliders ("Ground")
     bool oneWay = false;
-    std::string art;    ///< sprite name the renderer draws the cell with ("tiles/ground"); may be empty
+    std::string art;    ///< sprite name the cell is drawn with ("tiles/ground"); may be empty
 };
 
 class TileMap : public Component {
 public:
-    /// A merged block of cells: columns [col, col+width), rows [row, row+height), rows counted from the bottom.
-    struct Rect {
-        int col = 0, row = 0, width = 0, height = 0;
-        char kind = 0;  ///< the legend character of its first cell
-    };
-
     Vec2 origin;  ///< world position of the bottom-left corner of cell (0, 0), world units
     int width = 0, height = 0;  ///< in cells
     std::map<char, TileKind> legend;
@@ -43,14 +37,18 @@ public:
     bool Solid(int col, int row) const;
     /// Replaces the grid: rowsTopFirst[0] is the top row; shorter rows are padded with '.'.
     void SetRows(const std::vector<std::string>& rowsTopFirst);
-    /// The collision blocks: cells of the same layer and one-way flag merged greedily (runs across, then
-    /// equal runs upward); one-way cells only across.
-    std::vector<Rect> MergedRects() const;
-    /// World centre and size of a block.
-    Vec2 RectCenter(const Rect& r) const;
+    /// World-space extent of the grid; false when it has no cells.
+    bool Bounds(Vec2& min, Vec2& max) const;
 
-    /// Parses a "tiles" section into a "TileMap" object with its collider children; throws DataError.
+    /// Adds to the object of a map just read from a scene (colliders as children, a renderer beside it).
+    using Builder = void (*)(const TileMap& map, SceneObject& object);
+    /// Registers a builder from a static initializer; builders run in ascending `order`.
+    static bool RegisterBuilder(int order, Builder builder);
+    /// Parses a "tiles" section into a "TileMap" object and runs the builders on it; throws DataError.
     static std::unique_ptr<SceneObject> Build(const YAML::Node& section, LoadContext& ctx);
+
+    void OnEnable() override;
+    void OnDisable() override;
 
 private:
     std::vector<char> cells_;  // row-major, row 0 at the bottom

@@ -1,0 +1,114 @@
+#include "engine/render/ClippedCopy.h"
+
+#include <algorithm>
+#include <cstdint>
+
+namespace engine {
+namespace {
+
+// SDL's nearest sampling in its 16.16 fixed point: destination pixel i of a copy of srcLen pixels onto
+// dstLen takes source pixel (step / 2 + i * step) >> 16, step = (srcLen << 16) / dstLen.
+uint32_t Step(int srcLen, int dstLen) { return (static_cast<uint32_t>(srcLen) << 16) / static_cast<uint32_t>(dstLen); }
+
+// Unsigned arithmetic wraps as SDL's running sum does.
+int Sample(uint32_t step, int i) { return static_cast<int>((step / 2 + static_cast<uint32_t>(i) * step) >> 16); }
+
+constexpr int kMaxScratch = 8192;  // per side; a larger cut is left to SDL
+
+}  // namespace
+
+ClippedCopy::ClippedCopy(SDL_Renderer* renderer) : renderer_(renderer) {
+    SDL_RendererInfo info;
+    software_ = renderer && SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE);
+}
+
+ClippedCopy::~ClippedCopy() {
+    for (Scratch& s : scratch_)
+        if (s.texture) SDL_DestroyTexture(s.texture);
+}
+
+ClippedCopy::Scratch* ClippedCopy::ScratchFor(const Look& look, int w, int h) {
+    if (w > kMaxScratch || h > kMaxScratch) return nullptr;
+    Scratch* pick = nullptr;
+    for (Scratch& s : scratch_)
+        if (s.texture && s.look == look) pick = &s;
+    if (!pick) {
+        pick = &scratch_[0];  // none of this look yet: the empty or the longest unused
+        for (Scratch& s : scratch_)
+            if (!s.texture || (pick->texture && s.lastUsed < pick->lastUsed)) pick = &s;
+    }
+    if (w > pick->w || h > pick->h) {
+        // Grows to the largest cut seen (at most the screen), then stays.
+        if (pick->texture) SDL_DestroyTexture(pick->texture);
+        pick->w = std::max(pick->w, w);
+        pick->h = std::max(pick->h, h);
+        pick->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pick->w, pick->h);
+        if (!pick->texture) {
+            *pick = {};
+            return nullptr;
+        }
+        pick->look = Look{};
+        pick->look.blend = SDL_BLENDMODE_INVALID;  // set below
+    }
+    if (!(pick->look == look)) {
+        SDL_SetTextureBlendMode(pick->texture, look.blend);
+        SDL_SetTextureColorMod(pick->texture, look.r, look.g, look.b);
+        SDL_SetTextureAlphaMod(pick->texture, look.a);
+        pick->look = look;
+    }
+    pick->lastUsed = ++cutCopies_;
+    return pick;
+}
+
+int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirrored, const SDL_Rect& src, const SDL_Rect& dst) {
+    // Unscaled copies SDL clips itself; so does a texture target, which this never draws into.
+    if (!software_ || !pixels || pixels->format->BytesPerPixel != 4 || (src.w == dst.w && src.h == dst.h) ||
+        src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || SDL_GetRenderTarget(renderer_) ||
+        src.x < 0 || src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h)
+        return SDL_RenderCopy(renderer_, texture, &src, &dst);
+    int targetW = 0, targetH = 0;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1 || SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0)
+        return SDL_RenderCopy(renderer_, texture, &src, &dst);
+    // Copies are placed in the viewport; the target is the whole output.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect shown{-viewport.x, -viewport.y, targetW, targetH};
+    if (dst.x >= shown.x && dst.y >= shown.y && dst.x + dst.w <= shown.x + shown.w && dst.y + dst.h <= shown.y + shown.h)
+        return SDL_RenderCopy(renderer_, texture, &src, &dst);  // inside: SDL scales it straight
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&shown, &clip, &shown)) return 0;
+    }
+    SDL_Rect part;
+    if (!SDL_IntersectRect(&shown, &dst, &part)) return 0;
+    // The look of the copy goes on the blit from the scratch, as SDL's own surface carries it.
+    Look look;
+    SDL_GetTextureBlendMode(texture, &look.blend);
+    SDL_GetTextureColorMod(texture, &look.r, &look.g, &look.b);
+    SDL_GetTextureAlphaMod(texture, &look.a);
+    Scratch* scratch = ScratchFor(look, part.w, part.h);
+    if (!scratch) return SDL_RenderCopy(renderer_, texture, &src, &dst);
+
+    const SDL_Rect cut{0, 0, part.w, part.h};
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scratch->texture, &cut, &out, &pitch) != 0) return SDL_RenderCopy(renderer_, texture, &src, &dst);
+    const uint32_t stepX = Step(src.w, dst.w), stepY = Step(src.h, dst.h);
+    const int dx0 = part.x - dst.x, dy0 = part.y - dst.y;
+    for (int y = 0; y < part.h; ++y) {
+        const int sy = src.y + Sample(stepY, dy0 + y);
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + sy * pixels->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
+        for (int x = 0; x < part.w; ++x) {
+            const int tx = src.x + Sample(stepX, dx0 + x);  // column of the texture
+            row[x] = in[mirrored ? pixels->w - 1 - tx : tx];
+        }
+    }
+    SDL_UnlockTexture(scratch->texture);
+    return SDL_RenderCopy(renderer_, scratch->texture, &cut, &part);
+}
+
+}  // namespace engine
