@@ -73,9 +73,9 @@ bool FrameOutputs::Open(std::string& error) {
 bool FrameOutputs::Paused() const { return engine::Window::IsPaused(); }
 
 void FrameOutputs::AfterFrame(engine::Runtime& rt) {
-    int frame = engine::Time::frameCount;
+    int frame = engine::Time::frameCount();
     if (trace_ && !traceFailed_) {
-        std::fprintf(trace_, "%d,%.6f", frame, engine::Time::time);
+        std::fprintf(trace_, "%d,%.6f", frame, engine::Time::time());
         for (auto& name : cl_.traceObjects) {
             engine::SceneObject* o = rt.FindByName(name, true);
             if (o) {
@@ -110,7 +110,7 @@ void FrameOutputs::AfterFrame(engine::Runtime& rt) {
 }
 
 std::vector<std::string> FrameOutputs::Finish() {
-    const int last = engine::Time::frameCount;
+    const int last = engine::Time::frameCount();
     for (size_t i = 0; i < cl_.screenshots.size(); ++i)
         if (!screenshotDone_[i]) {
             screenshotDone_[i] = true;

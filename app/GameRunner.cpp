@@ -87,7 +87,7 @@ bool WindowedFrame(Session& s) {
     float dt = static_cast<float>((now - s.last) / freq);
     s.last = now;
     const bool away = s.outputs.Paused();
-    if (auto* audio = engine::AudioSystem::current()) audio->SetPaused(away);
+    if (auto* audio = engine::GetSystem<engine::AudioSystem>()) audio->SetPaused(away);
     rt.Frame(away ? 0.f : dt);
     if (!s.firstFrameDone) {
         // How long a player looks at nothing: the start-up benchmark reads this line.
@@ -97,7 +97,7 @@ bool WindowedFrame(Session& s) {
                           std::to_string(LoadedLibraries()) + " shared objects loaded");
     }
     s.outputs.AfterFrame(rt);
-    return !(s.cl.frames >= 0 && engine::Time::frameCount >= s.cl.frames);
+    return !(s.cl.frames >= 0 && engine::Time::frameCount() >= s.cl.frames);
 }
 
 /// Ends a run that got as far as the runtime: the runtime goes, then the outputs are closed. Returns the
@@ -190,7 +190,7 @@ int Run(const CommandLine& cl) {
             } else if (cl.headless) {
                 int frames = cl.frames < 0 ? kDefaultHeadlessFrames : cl.frames;
                 for (int f = 1; f <= frames && !rt.quitRequested(); ++f) {
-                    rt.Frame(engine::Time::fixedDeltaTime);
+                    rt.Frame(engine::Time::fixedDeltaTime());
                     outputs.AfterFrame(rt);
                 }
             } else {

@@ -13,7 +13,7 @@ namespace {
 class Spin : public engine::Behaviour {
 public:
     float speed = 90;
-    void Update() override { transform().localRotation += speed * engine::Time::deltaTime; }
+    void Update() override { transform().localRotation += speed * engine::Time::deltaTime(); }
     REFLECT_TYPE(Spin)
 };
 REGISTER_COMPONENT(Spin)
@@ -41,7 +41,7 @@ void Frame2000(benchmark::State& state) {
     auto build = std::make_shared<engine::SceneBuild>(engine::SceneLoader::BuildSceneText(SceneText(2000), "bench.yaml"));
     rt.RequestSceneChange({"Bench", "bench.yaml", -1}, [build] { return std::move(build->roots); });
     rt.ApplyPendingSceneChange();
-    for (auto _ : state) rt.Frame(engine::Time::fixedDeltaTime);
+    for (auto _ : state) rt.Frame(engine::Time::fixedDeltaTime());
 }
 BENCHMARK(Frame2000)->Unit(benchmark::kMicrosecond);
 

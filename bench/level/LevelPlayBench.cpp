@@ -53,7 +53,7 @@ struct LevelPlay {
         rt = &scene.runtime();
         if (moving)
             if (auto* input = rt->GetSystem<InputSystem>())
-                input->SetScript(InputScript::Parse(MovingScript(Time::frameCount + 1, 100000), "moving"));
+                input->SetScript(InputScript::Parse(MovingScript(Time::frameCount() + 1, 100000), "moving"));
         scene.Frames(kWarmupFrames);
         physics = rt->GetSystem<PhysicsSystem>();
     }
@@ -70,7 +70,7 @@ void BM_LevelPlay(benchmark::State& state, const std::string& scene, bool moving
     for (auto _ : state) {
         bench::AllocationScope scope;
         if (trace) bench::SetTracing(true);
-        play.rt->Frame(Time::fixedDeltaTime);
+        play.rt->Frame(Time::fixedDeltaTime());
         bench::SetTracing(false);
         const int64_t n = scope.Since().total();
         total += n;
@@ -94,7 +94,7 @@ void BM_LevelBareStep(benchmark::State& state, const std::string& scene) {
     LevelPlay play(scene, false);
     if (!play.physics) { state.SkipWithError("scene did not load"); return; }
     b2World& world = play.physics->world();
-    for (auto _ : state) world.Step(Time::fixedDeltaTime, 8, 3);
+    for (auto _ : state) world.Step(Time::fixedDeltaTime(), 8, 3);
     state.counters["bodies"] = world.GetBodyCount();
 }
 

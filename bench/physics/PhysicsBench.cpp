@@ -106,7 +106,7 @@ struct BareScene {
         }
         for (int i = 0; i < kSettleSteps; ++i) Step();
     }
-    void Step() { world.Step(engine::Time::fixedDeltaTime, 8, 3); }
+    void Step() { world.Step(engine::Time::fixedDeltaTime(), 8, 3); }
 };
 
 void EngineStep(benchmark::State& state) {

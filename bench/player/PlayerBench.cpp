@@ -92,7 +92,7 @@ struct World {
         pc = rt.FindByName("Hero")->GetComponent<Player::PlayerController>();
         Frames(10);
     }
-    void Frames(int n) { for (int i = 0; i < n; ++i) rt.Frame(engine::Time::fixedDeltaTime); }
+    void Frames(int n) { for (int i = 0; i < n; ++i) rt.Frame(engine::Time::fixedDeltaTime()); }
     static engine::InputValue Button(bool down) { return engine::InputValue{{down ? 1.f : 0.f, 0}}; }
 };
 
@@ -140,9 +140,9 @@ void HeroFixedUpdateAllocations(benchmark::State& state) {
     bench::AllocationScope allocations;
     long steps = 0;
     for (auto _ : state) {
-        long before = engine::Time::fixedStepCount;
+        long before = engine::Time::fixedStepCount();
         Scenario(w);
-        steps += engine::Time::fixedStepCount - before;
+        steps += engine::Time::fixedStepCount() - before;
     }
     bench::SetCounting(false);
     const int64_t count = allocations.Since().total();
@@ -186,7 +186,7 @@ BENCHMARK(FixedStepWithHero)->Unit(benchmark::kMicrosecond);
 void RawBox2DStep(benchmark::State& state) {
     World w;
     b2World& world = w.rt.GetSystem<engine::PhysicsSystem>()->world();
-    for (auto _ : state) world.Step(engine::Time::fixedDeltaTime, 8, 3);
+    for (auto _ : state) world.Step(engine::Time::fixedDeltaTime(), 8, 3);
 }
 BENCHMARK(RawBox2DStep)->Unit(benchmark::kMicrosecond);
 

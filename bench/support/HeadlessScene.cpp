@@ -25,7 +25,7 @@ HeadlessScene::HeadlessScene(const std::string& scene) {
 }
 
 void HeadlessScene::Frames(int frames) {
-    for (int i = 0; i < frames; ++i) rt_->Frame(engine::Time::fixedDeltaTime);
+    for (int i = 0; i < frames; ++i) rt_->Frame(engine::Time::fixedDeltaTime());
 }
 
 }  // namespace bench

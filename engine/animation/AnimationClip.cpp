@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "engine/animation/DataKeys.h"
 #include "engine/data/Codec.h"
+#include "engine/data/DataKeys.h"
 #include "engine/data/Reflection.h"
 #include "engine/render/Sprite.h"
 
@@ -77,12 +77,12 @@ void ReadKeyValue(AnimationTrack& t, const YAML::Node& n, LoadContext& ctx) {
 }
 
 AnimationTrack ReadTrack(const YAML::Node& n, float length, LoadContext& ctx) {
-    animdata::CheckKeys(n, ctx, {"path", "property", "keys", "constant"}, "a track");
+    detail::CheckKeys(n, ctx, {"path", "property", "keys", "constant"}, "a track");
     AnimationTrack t;
     if (n["path"]) t.path = detail::ReadString(n["path"], ctx);
-    ReadProperty(t, animdata::Require(n, ctx, "property", "a track"), ctx);
+    ReadProperty(t, detail::Require(n, ctx, "property", "a track"), ctx);
     if (n["constant"]) t.constant = detail::ReadBool(n["constant"], ctx);
-    YAML::Node keys = animdata::Require(n, ctx, "keys", "a track");
+    YAML::Node keys = detail::Require(n, ctx, "keys", "a track");
     if (!keys.IsSequence() || keys.size() == 0) ctx.Fail(keys, "keys are a list of [time, value]");
     for (const auto& k : keys) {
         if (!k.IsSequence() || k.size() != 2) ctx.Fail(k, "a key is [time, value]");
@@ -135,10 +135,10 @@ std::string AnimationTrack::BindingKey() const {
 }
 
 AnimationClip AnimationClip::Read(const std::string& name, const YAML::Node& node, LoadContext& ctx) {
-    animdata::CheckKeys(node, ctx, {"length", "tracks", "events"}, "clip '" + name + "'");
+    detail::CheckKeys(node, ctx, {"length", "tracks", "events"}, "clip '" + name + "'");
     AnimationClip clip;
     clip.name = name;
-    YAML::Node len = animdata::Require(node, ctx, "length", "clip '" + name + "'");
+    YAML::Node len = detail::Require(node, ctx, "length", "clip '" + name + "'");
     clip.length = detail::ReadFloat(len, ctx);
     if (!(clip.length > 0)) ctx.Fail(len, "a clip's length must be above 0 seconds");
     if (YAML::Node tracks = node["tracks"]) {
@@ -148,14 +148,14 @@ AnimationClip AnimationClip::Read(const std::string& name, const YAML::Node& nod
     if (YAML::Node events = node["events"]) {
         if (!events.IsSequence()) ctx.Fail(events, "events are a list of {time, call, arg}");
         for (const auto& e : events) {
-            animdata::CheckKeys(e, ctx, {"time", "call", "arg"}, "an event");
+            detail::CheckKeys(e, ctx, {"time", "call", "arg"}, "an event");
             AnimationEvent ev;
-            YAML::Node time = animdata::Require(e, ctx, "time", "an event");
+            YAML::Node time = detail::Require(e, ctx, "time", "an event");
             ev.time = detail::ReadFloat(time, ctx);
             if (ev.time < 0 || ev.time > clip.length + 1e-5f) ctx.Fail(time, "event time outside the clip");
-            ev.function = detail::ReadString(animdata::Require(e, ctx, "call", "an event"), ctx);
+            ev.function = detail::ReadString(detail::Require(e, ctx, "call", "an event"), ctx);
             if (ev.function.empty()) ctx.Fail(e, "an event needs the name of an operation to call");
-            if (e["arg"]) ev.arg = animdata::ReadLooseValue(e["arg"], ctx);
+            if (e["arg"]) ev.arg = detail::ReadLooseValue(e["arg"], ctx);
             clip.events.push_back(std::move(ev));
         }
         std::stable_sort(clip.events.begin(), clip.events.end(),

@@ -2,9 +2,11 @@
 
 #include <map>
 
-#include "engine/animation/DataKeys.h"
 #include "engine/animation/NameHash.h"
 #include "engine/data/Codec.h"
+#include "engine/data/DataKeys.h"
+#include "engine/data/YamlAsset.h"
+#include "engine/data/YamlParse.h"
 
 namespace engine {
 
@@ -31,8 +33,8 @@ void ReadParameters(AnimationGraph& g, const YAML::Node& n, LoadContext& ctx) {
         YAML::Node v = it->second;
         YAML::Node def = v.IsMap() ? v["default"] : YAML::Node();
         if (v.IsMap()) {
-            animdata::CheckKeys(v, ctx, {"type", "default"}, "a parameter");
-            p.type = ReadParamType(animdata::Require(v, ctx, "type", "a parameter"), ctx);
+            detail::CheckKeys(v, ctx, {"type", "default"}, "a parameter");
+            p.type = ReadParamType(detail::Require(v, ctx, "type", "a parameter"), ctx);
         } else {
             p.type = ReadParamType(v, ctx);
         }
@@ -59,14 +61,14 @@ ConditionMode ReadMode(const YAML::Node& n, LoadContext& ctx) {
 }
 
 AnimCondition ReadCondition(const AnimationGraph& g, const YAML::Node& n, LoadContext& ctx) {
-    animdata::CheckKeys(n, ctx, {"param", "mode", "value"}, "a condition");
+    detail::CheckKeys(n, ctx, {"param", "mode", "value"}, "a condition");
     AnimCondition c;
-    YAML::Node pn = animdata::Require(n, ctx, "param", "a condition");
+    YAML::Node pn = detail::Require(n, ctx, "param", "a condition");
     std::string name = detail::ReadString(pn, ctx);
     c.parameter = g.FindParameter(NameHash(name));
     if (c.parameter < 0) ctx.Fail(pn, "unknown parameter '" + name + "'");
     const AnimParameter& p = g.parameters[static_cast<size_t>(c.parameter)];
-    YAML::Node mn = animdata::Require(n, ctx, "mode", "a condition");
+    YAML::Node mn = detail::Require(n, ctx, "mode", "a condition");
     c.mode = ReadMode(mn, ctx);
     bool boolish = p.type == AnimParamType::Bool || p.type == AnimParamType::Trigger;
     bool flagMode = c.mode == ConditionMode::If || c.mode == ConditionMode::IfNot;
@@ -75,7 +77,7 @@ AnimCondition ReadCondition(const AnimationGraph& g, const YAML::Node& n, LoadCo
                              : "float and int parameters take greater, less, equals or notEqual");
     if (p.type == AnimParamType::Float && (c.mode == ConditionMode::Equals || c.mode == ConditionMode::NotEqual))
         ctx.Fail(mn, "float parameters take greater or less");
-    if (!flagMode) c.threshold = detail::ReadFloat(animdata::Require(n, ctx, "value", "a condition"), ctx);
+    if (!flagMode) c.threshold = detail::ReadFloat(detail::Require(n, ctx, "value", "a condition"), ctx);
     else if (n["value"]) ctx.Fail(n["value"], "if and ifNot take no value");
     return c;
 }
@@ -90,11 +92,11 @@ int StateIndex(const AnimLayer& layer, const YAML::Node& n, LoadContext& ctx) {
 void ReadTransitions(const AnimationGraph& g, AnimLayer& layer, const YAML::Node& n, LoadContext& ctx) {
     if (!n.IsSequence()) ctx.Fail(n, "transitions are a list");
     for (const auto& t : n) {
-        animdata::CheckKeys(t, ctx, {"from", "to", "conditions", "exitTime", "duration", "offset", "toSelf"}, "a transition");
+        detail::CheckKeys(t, ctx, {"from", "to", "conditions", "exitTime", "duration", "offset", "toSelf"}, "a transition");
         AnimTransition tr;
-        YAML::Node from = animdata::Require(t, ctx, "from", "a transition");
+        YAML::Node from = detail::Require(t, ctx, "from", "a transition");
         tr.from = detail::ReadString(from, ctx) == kAnyState ? -1 : StateIndex(layer, from, ctx);
-        tr.to = StateIndex(layer, animdata::Require(t, ctx, "to", "a transition"), ctx);
+        tr.to = StateIndex(layer, detail::Require(t, ctx, "to", "a transition"), ctx);
         if (YAML::Node c = t["conditions"]) {
             if (!c.IsSequence()) ctx.Fail(c, "conditions are a list");
             for (const auto& cn : c) tr.conditions.push_back(ReadCondition(g, cn, ctx));
@@ -126,15 +128,15 @@ void ReadTransitions(const AnimationGraph& g, AnimLayer& layer, const YAML::Node
 }
 
 AnimLayer ReadLayer(const AnimationGraph& g, const YAML::Node& n, int index, LoadContext& ctx) {
-    animdata::CheckKeys(n, ctx, {"name", "states", "default", "transitions"}, "a layer");
+    detail::CheckKeys(n, ctx, {"name", "states", "default", "transitions"}, "a layer");
     AnimLayer layer;
     layer.name = n["name"] ? detail::ReadString(n["name"], ctx) : "Layer " + std::to_string(index);
-    YAML::Node states = animdata::Require(n, ctx, "states", "a layer");
+    YAML::Node states = detail::Require(n, ctx, "states", "a layer");
     if (!states.IsSequence() || states.size() == 0) ctx.Fail(states, "a layer needs a list of states");
     for (const auto& s : states) {
-        animdata::CheckKeys(s, ctx, {"name", "clip", "speed", "loop"}, "a state");
+        detail::CheckKeys(s, ctx, {"name", "clip", "speed", "loop"}, "a state");
         AnimState st;
-        YAML::Node nm = animdata::Require(s, ctx, "name", "a state");
+        YAML::Node nm = detail::Require(s, ctx, "name", "a state");
         st.name = detail::ReadString(nm, ctx);
         if (st.name.empty() || st.name == kAnyState) ctx.Fail(nm, "a state needs a name other than 'Any State'");
         st.hash = NameHash(st.name);
@@ -173,7 +175,7 @@ int AnimationGraph::FindParameter(int hash) const {
 
 std::shared_ptr<AnimationGraph> AnimationGraph::FromNode(const YAML::Node& doc, const std::string& displayName) {
     LoadContext ctx(displayName);
-    animdata::CheckKeys(doc, ctx, {"parameters", "clips", "layers"}, "an animation graph");
+    detail::CheckKeys(doc, ctx, {"parameters", "clips", "layers"}, "an animation graph");
     auto g = std::make_shared<AnimationGraph>();
     if (YAML::Node p = doc["parameters"]) ReadParameters(*g, p, ctx);
     if (YAML::Node c = doc["clips"]) {
@@ -181,7 +183,7 @@ std::shared_ptr<AnimationGraph> AnimationGraph::FromNode(const YAML::Node& doc, 
         for (auto it = c.begin(); it != c.end(); ++it)
             g->clips.push_back(AnimationClip::Read(it->first.Scalar(), it->second, ctx));
     }
-    YAML::Node layers = animdata::Require(doc, ctx, "layers", "an animation graph");
+    YAML::Node layers = detail::Require(doc, ctx, "layers", "an animation graph");
     if (!layers.IsSequence() || layers.size() == 0) ctx.Fail(layers, "an animation graph needs a list of layers");
     for (size_t i = 0; i < layers.size(); ++i) g->layers.push_back(ReadLayer(*g, layers[i], static_cast<int>(i), ctx));
 
@@ -200,13 +202,13 @@ std::shared_ptr<AnimationGraph> AnimationGraph::FromNode(const YAML::Node& doc, 
 }
 
 std::shared_ptr<AnimationGraph> AnimationGraph::FromText(const std::string& text, const std::string& displayName) {
-    auto g = FromNode(animdata::ParseText(text, displayName), displayName);
+    auto g = FromNode(ParseYamlText(text, displayName), displayName);
     g->name = displayName;
     return g;
 }
 
 namespace {
-[[maybe_unused]] const bool kLoaderRegistered = animdata::RegisterYamlAsset<AnimationGraph>();
+[[maybe_unused]] const bool kLoaderRegistered = RegisterYamlAsset<AnimationGraph>();
 }  // namespace
 
 }  // namespace engine

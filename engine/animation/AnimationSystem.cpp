@@ -39,7 +39,7 @@ void AnimationSystem::Add(FrameAnimation* f) { Append(frames_, f); }
 void AnimationSystem::Remove(AnimationController* c) { Drop(controllers_, c); }
 void AnimationSystem::Remove(FrameAnimation* f) { Drop(frames_, f); }
 
-void AnimationSystem::AfterUpdate() { Advance(Time::deltaTime); }
+void AnimationSystem::AfterUpdate() { Advance(Time::deltaTime()); }
 
 void AnimationSystem::Advance(float dt) {
     ++walking_;

@@ -1,6 +1,6 @@
 #pragma once
 // AnimationSystem: advances every enabled animation controller and frame animation once per frame, after
-// Update and the frame's routines, by scaled frame time (Time::deltaTime). Components join while enabled
+// Update and the frame's routines, by scaled frame time (Time::deltaTime()). Components join while enabled
 // and active; one that leaves during the walk (an event disabled it) is skipped, one that joins waits for
 // the next frame.
 #include <vector>
@@ -21,7 +21,7 @@ public:
     void Remove(AnimationController* c);
     void Add(FrameAnimation* f);
     void Remove(FrameAnimation* f);
-    /// Advances everything by dt seconds (AfterUpdate passes Time::deltaTime).
+    /// Advances everything by dt seconds (AfterUpdate passes Time::deltaTime()).
     void Advance(float dt);
 
     size_t controllerCount() const;

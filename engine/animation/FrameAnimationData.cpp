@@ -1,8 +1,10 @@
 #include "engine/animation/FrameAnimationData.h"
 
-#include "engine/animation/DataKeys.h"
 #include "engine/animation/NameHash.h"
 #include "engine/data/Codec.h"
+#include "engine/data/DataKeys.h"
+#include "engine/data/YamlAsset.h"
+#include "engine/data/YamlParse.h"
 #include "engine/render/Sprite.h"
 
 namespace engine {
@@ -37,8 +39,8 @@ void ReadDrivers(FrameAnimationData& d, const YAML::Node& n, LoadContext& ctx) {
         if (d.FindDriver(drv.hash) >= 0) ctx.Fail(it->first, "driver '" + drv.name + "' is declared twice");
         YAML::Node v = it->second;
         if (v.IsMap()) {
-            animdata::CheckKeys(v, ctx, {"type", "default"}, "a driver");
-            drv.initial.type = ReadDriverType(animdata::Require(v, ctx, "type", "a driver"), ctx);
+            detail::CheckKeys(v, ctx, {"type", "default"}, "a driver");
+            drv.initial.type = ReadDriverType(detail::Require(v, ctx, "type", "a driver"), ctx);
             if (v["default"]) drv.initial = ReadTyped(drv.initial.type, v["default"], ctx);
         } else {
             drv.initial.type = ReadDriverType(v, ctx);
@@ -51,7 +53,7 @@ void ReadFrameWrites(FrameAnimationData& d, AnimationFrame& frame, const YAML::N
     if (!n.IsMap()) ctx.Fail(n, "a frame's drivers are a map of name: value");
     for (auto it = n.begin(); it != n.end(); ++it) {
         std::string name = it->first.Scalar();
-        Value loose = animdata::ReadLooseValue(it->second, ctx);
+        Value loose = detail::ReadLooseValue(it->second, ctx);
         DriverValue v;
         if (auto* b = std::get_if<bool>(&loose.v)) { v.type = DriverType::Bool; v.b = *b; }
         else if (auto* i = std::get_if<int>(&loose.v)) { v.type = DriverType::Int; v.i = *i; }
@@ -69,9 +71,9 @@ void ReadFrameWrites(FrameAnimationData& d, AnimationFrame& frame, const YAML::N
 }
 
 FrameSequence ReadSequence(FrameAnimationData& d, const YAML::Node& n, LoadContext& ctx) {
-    animdata::CheckKeys(n, ctx, {"name", "loop", "fps", "progress", "frames"}, "an animation");
+    detail::CheckKeys(n, ctx, {"name", "loop", "fps", "progress", "frames"}, "an animation");
     FrameSequence seq;
-    YAML::Node nm = animdata::Require(n, ctx, "name", "an animation");
+    YAML::Node nm = detail::Require(n, ctx, "name", "an animation");
     seq.name = detail::ReadString(nm, ctx);
     seq.hash = NameHash(seq.name);
     if (d.FindAnimation(seq.hash) >= 0) ctx.Fail(nm, "animation '" + seq.name + "' appears twice");
@@ -89,10 +91,10 @@ FrameSequence ReadSequence(FrameAnimationData& d, const YAML::Node& n, LoadConte
         if (d.drivers[static_cast<size_t>(seq.progressDriver)].initial.type != DriverType::Float)
             ctx.Fail(p, "the progress driver must be a float driver");
     }
-    YAML::Node frames = animdata::Require(n, ctx, "frames", "an animation");
+    YAML::Node frames = detail::Require(n, ctx, "frames", "an animation");
     if (!frames.IsSequence() || frames.size() == 0) ctx.Fail(frames, "an animation needs a list of frames");
     for (const auto& f : frames) {
-        animdata::CheckKeys(f, ctx, {"sprite", "duration", "drivers"}, "a frame");
+        detail::CheckKeys(f, ctx, {"sprite", "duration", "drivers"}, "a frame");
         AnimationFrame frame;
         frame.duration = frameDuration;
         if (YAML::Node s = f["sprite"]; s && !s.IsNull()) {
@@ -140,9 +142,9 @@ RuleCondition ReadRuleCondition(const FrameAnimationData& d, const YAML::Node& k
 void ReadRules(FrameAnimationData& d, const YAML::Node& n, LoadContext& ctx) {
     if (!n.IsSequence()) ctx.Fail(n, "rules are a list of {animation, when}");
     for (const auto& r : n) {
-        animdata::CheckKeys(r, ctx, {"animation", "when"}, "a rule");
+        detail::CheckKeys(r, ctx, {"animation", "when"}, "a rule");
         FrameRule rule;
-        YAML::Node a = animdata::Require(r, ctx, "animation", "a rule");
+        YAML::Node a = detail::Require(r, ctx, "animation", "a rule");
         std::string name = detail::ReadString(a, ctx);
         rule.animation = d.FindAnimation(NameHash(name));
         if (rule.animation < 0) ctx.Fail(a, "unknown animation '" + name + "'");
@@ -174,10 +176,10 @@ int FrameAnimationData::FindStateDriver(int hash) const {
 
 std::shared_ptr<FrameAnimationData> FrameAnimationData::FromNode(const YAML::Node& doc, const std::string& displayName) {
     LoadContext ctx(displayName);
-    animdata::CheckKeys(doc, ctx, {"drivers", "animations", "rules"}, "a frame animation set");
+    detail::CheckKeys(doc, ctx, {"drivers", "animations", "rules"}, "a frame animation set");
     auto d = std::make_shared<FrameAnimationData>();
     if (YAML::Node drv = doc["drivers"]) ReadDrivers(*d, drv, ctx);
-    YAML::Node anims = animdata::Require(doc, ctx, "animations", "a frame animation set");
+    YAML::Node anims = detail::Require(doc, ctx, "animations", "a frame animation set");
     if (!anims.IsSequence() || anims.size() == 0) ctx.Fail(anims, "a frame animation set needs a list of animations");
     for (const auto& a : anims) d->animations.push_back(ReadSequence(*d, a, ctx));
     if (YAML::Node r = doc["rules"]) ReadRules(*d, r, ctx);
@@ -185,13 +187,13 @@ std::shared_ptr<FrameAnimationData> FrameAnimationData::FromNode(const YAML::Nod
 }
 
 std::shared_ptr<FrameAnimationData> FrameAnimationData::FromText(const std::string& text, const std::string& displayName) {
-    auto d = FromNode(animdata::ParseText(text, displayName), displayName);
+    auto d = FromNode(ParseYamlText(text, displayName), displayName);
     d->name = displayName;
     return d;
 }
 
 namespace {
-[[maybe_unused]] const bool kLoaderRegistered = animdata::RegisterYamlAsset<FrameAnimationData>();
+[[maybe_unused]] const bool kLoaderRegistered = RegisterYamlAsset<FrameAnimationData>();
 }  // namespace
 
 }  // namespace engine

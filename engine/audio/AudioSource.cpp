@@ -21,7 +21,7 @@ void AudioSource::Reflect(TypeBuilder<AudioSource>& t) {
     t.Operation("Stop", &AudioSource::Stop);
 }
 
-void AudioSource::Awake() { system_ = AudioSystem::current(); }
+void AudioSource::Awake() { system_ = GetSystem<AudioSystem>(); }
 
 void AudioSource::OnEnable() {
     if (playOnAwake && clip) Play();

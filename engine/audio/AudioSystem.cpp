@@ -41,10 +41,6 @@ AudioSystem::~AudioSystem() {
     }
 }
 
-AudioSystem* AudioSystem::current() {
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<AudioSystem>() : nullptr;
-}
 
 bool AudioSystem::OpenDevice() {
     if (deviceOpen_) return true;
@@ -157,13 +153,13 @@ void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
     v.clip = clip;
     v.volumeScale = volumeScale;
     v.pitch = ClampPitch(source.pitch);
-    v.start = Time::unscaledTime;
+    v.start = Time::unscaledTime();
     v.loop = !oneShot && source.loop;
     v.oneShot = oneShot;
     v.group = source.groupIndex();
 
-    if (Recorder::recording)
-        Recorder::sounds.push_back({Time::frameCount, clip->name, source.volume * volumeScale, v.pitch,
+    if (Recorder& rec = runtime().recorder(); rec.recording)
+        rec.sounds.push_back({Time::frameCount(), clip->name, source.volume * volumeScale, v.pitch,
                                     source.outputGroup.empty() ? "" : AudioMixer::GroupName(v.group), source.sceneObject().Path()});
     if (Log::Wants(LogLevel::Info)) Log::Info("Sound " + clip->name);
 
@@ -212,14 +208,14 @@ bool AudioSystem::Finished(const Voice& v, double now) const {
 }
 
 bool AudioSystem::IsPlaying(const AudioSource& source) const {
-    double now = Time::unscaledTime;
+    double now = Time::unscaledTime();
     for (auto& v : voices_)
         if (v.source == &source && !Finished(v, now)) return true;
     return false;
 }
 
 float AudioSystem::TimeOf(const AudioSource& source) const {
-    double now = Time::unscaledTime;
+    double now = Time::unscaledTime();
     for (auto& v : voices_) {
         if (v.source != &source || v.oneShot || Finished(v, now)) continue;
         double t = (now - v.start) * v.pitch;
@@ -238,7 +234,7 @@ void AudioSystem::ApplyVolume(const Voice& v) const {
 }
 
 void AudioSystem::EndFrame() {
-    double now = Time::unscaledTime;
+    double now = Time::unscaledTime();
     for (size_t i = 0; i < voices_.size();) {
         Voice& v = voices_[i];
         // A finished play is only forgotten: the mixer lets its channel run out, so no tail is cut.

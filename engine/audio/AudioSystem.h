@@ -1,6 +1,6 @@
 #pragma once
 // AudioSystem: plays audio sources through SDL_mixer. Windowed runs open the output device; headless runs do
-// not, but every play still counts: it is recorded in Recorder::sounds (when recording), logged as "Sound <clip>", and the
+// not, but every play still counts: it is recorded in the runtime's Recorder (when recording), logged as "Sound <clip>", and the
 // source reports isPlaying and time by the clock. Playback follows unscaled time: pausing the game (time
 // scale 0) does not pause sounds.
 //
@@ -26,8 +26,6 @@ class AudioSystem : public System {
 public:
     explicit AudioSystem(Runtime& rt);
     ~AudioSystem() override;
-    /// The audio system of the running runtime, or nullptr.
-    static AudioSystem* current();
 
     /// Opens the output device (windowed runs do so at start). False, logged, when there is none.
     bool OpenDevice();

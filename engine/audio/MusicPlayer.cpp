@@ -35,13 +35,13 @@ void MusicPlayer::Reflect(TypeBuilder<MusicPlayer>& t) {
     t.Operation("StopFades", &MusicPlayer::StopFades);
 }
 
-MusicPlayer* MusicPlayer::Instance() {
+MusicPlayer* MusicPlayer::instance() {
     MusicPlayer* p = g_instance.get();
     return p && !p->IsDestroying() ? p : nullptr;
 }
 
 void MusicPlayer::Awake() {
-    if (MusicPlayer* kept = Instance(); kept && kept != this) {
+    if (MusicPlayer* kept = instance(); kept && kept != this) {
         kept->AdoptFrom(*this);
         Destroy(&sceneObject());
         return;
@@ -174,7 +174,7 @@ void MusicPlayer::Update() {
     for (int c = 0; c < 2; ++c) {
         Fade& f = _fades[c];
         if (!f.active) continue;
-        f.elapsed += Time::deltaTime;
+        f.elapsed += Time::deltaTime();
         // Frame times summed in floats fall a hair short of the duration: end on the frame that reaches it.
         float t = f.elapsed + 1e-5f >= f.duration ? 1.f : math::Clamp01(f.elapsed / f.duration);
         _volume[c] = math::Lerp(f.from, f.to, t);

@@ -1,6 +1,6 @@
 #pragma once
 // MusicPlayer: the background music, a music and an ambient channel, each a looping audio source on the
-// player's object (groups Music and Ambient). The first MusicPlayer to wake becomes Instance() and survives
+// player's object (groups Music and Ambient). The first MusicPlayer to wake becomes instance() and survives
 // scene loads. One in a later scene hands its clips and volumes over and removes its own object; if its
 // music differs, or nothing plays, the kept player starts it (when it plays on awake), at full configured
 // volume, so every level that brings a MusicPlayer starts with its music audible.
@@ -28,7 +28,7 @@ public:
     bool playOnAwake = true;
 
     /// The surviving player, or nullptr when none exists.
-    static MusicPlayer* Instance();
+    static MusicPlayer* instance();
 
     /// Plays both channels from the start.
     void Play();

@@ -28,7 +28,7 @@ void CameraDirector::OnSceneLoaded() {
 void CameraDirector::LateFrame() {
     Camera* cam = Camera::main();
     if (!cam) return;
-    float dt = Time::deltaTime;
+    float dt = Time::deltaTime();
     float aspect = Camera::aspect();
     VirtualCamera* best = nullptr;
     for (VirtualCamera* vc : cameras_) {

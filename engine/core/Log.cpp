@@ -62,7 +62,7 @@ void Log::Write(LogLevel level, std::string_view message) {
     // A sink that logs writes a nested line with its own entry.
     LogEntry nested;
     LogEntry& e = list.writing == 0 ? list.entry : nested;
-    e.frame = Time::frameCount;
+    e.frame = Time::frameCount();
     e.level = level;
     e.message.assign(message);
     ++list.writing;

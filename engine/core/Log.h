@@ -11,7 +11,7 @@ enum class LogLevel { Info, Warning, Error };
 const char* LogLevelName(LogLevel level);  // "INFO", "WARNING", "ERROR"
 
 struct LogEntry {
-    int frame;  ///< Time::frameCount when the line was written
+    int frame;  ///< Time::frameCount() when the line was written
     LogLevel level;
     std::string message;
 };

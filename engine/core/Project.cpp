@@ -9,13 +9,13 @@ ProjectSettings::ProjectSettings() {
     collides.fill(0xffffffffu);
 }
 
-ProjectSettings& ProjectSettings::Current() {
+ProjectSettings& ProjectSettings::instance() {
     static ProjectSettings settings;
     return settings;
 }
 
 int Layers::NameToLayer(std::string_view name) {
-    auto& l = ProjectSettings::Current().layers;
+    auto& l = ProjectSettings::instance().layers;
     for (int i = 0; i < 32; ++i)
         if (!l[i].empty() && l[i] == name) return i;
     return -1;
@@ -24,7 +24,7 @@ int Layers::NameToLayer(std::string_view name) {
 const std::string& Layers::LayerToName(int layer) {
     static const std::string none;
     if (layer < 0 || layer >= 32) return none;
-    return ProjectSettings::Current().layers[layer];
+    return ProjectSettings::instance().layers[layer];
 }
 
 LayerMask LayerMask::GetMask(std::initializer_list<std::string_view> names) {

@@ -27,7 +27,7 @@ struct ProjectSettings {
 
     ProjectSettings();
     /// The settings in force (defaults until assets/project.yaml is read).
-    static ProjectSettings& Current();
+    static ProjectSettings& instance();
     bool Collides(int a, int b) const { return a >= 0 && b >= 0 && a < 32 && b < 32 && (collides[a] >> b) & 1u; }
 };
 

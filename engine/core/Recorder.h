@@ -1,7 +1,8 @@
 #pragma once
 // What a headless run did that has no picture or device: sounds played, haptics fired, scenes loaded.
-// Kept only while `recording` is on (tests turn it on through the fixture): a long play would otherwise
-// grow these lists for ever. --log mirrors the sounds and haptics as info lines either way.
+// Each Runtime keeps one (Runtime::recorder()). Kept only while `recording` is on (tests turn it on
+// through the fixture): a long play would otherwise grow these lists for ever. --log mirrors the sounds
+// and haptics as info lines either way.
 #include <string>
 #include <vector>
 
@@ -17,11 +18,11 @@ struct PlayedSound {
 };
 
 struct Recorder {
-    static inline bool recording = false;
-    static inline std::vector<PlayedSound> sounds;
-    static inline std::vector<std::string> haptics;       ///< "light", "medium", "heavy"
-    static inline std::vector<std::string> scenesLoaded;  ///< scene names in load order
-    static void Clear() { sounds.clear(); haptics.clear(); scenesLoaded.clear(); }
+    bool recording = false;
+    std::vector<PlayedSound> sounds;
+    std::vector<std::string> haptics;       ///< "light", "medium", "heavy"
+    std::vector<std::string> scenesLoaded;  ///< scene names in load order
+    void Clear() { sounds.clear(); haptics.clear(); scenesLoaded.clear(); }
 };
 
 }  // namespace engine

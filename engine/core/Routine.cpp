@@ -9,9 +9,9 @@ void WaitAwaiter::await_suspend(Routine::Handle h) noexcept {
     auto& p = h.promise();
     p.wait = kind;
     p.predicate = std::move(predicate);
-    p.stamp = kind == WaitKind::FixedStep ? Time::fixedStepCount : Time::frameCount;
-    if (kind == WaitKind::GameSeconds) p.until = Time::time + seconds;
-    if (kind == WaitKind::RealSeconds) p.until = Time::unscaledTime + seconds;
+    p.stamp = kind == WaitKind::FixedStep ? Time::fixedStepCount() : Time::frameCount();
+    if (kind == WaitKind::GameSeconds) p.until = Time::time() + seconds;
+    if (kind == WaitKind::RealSeconds) p.until = Time::unscaledTime() + seconds;
 }
 }  // namespace detail
 

@@ -26,8 +26,6 @@ std::string Demangle(const char* name) {
     return out;
 }
 
-// The frame's clocks in double precision; Time holds float copies.
-double g_time = 0, g_fixedTime = 0, g_unscaledTime = 0;
 }  // namespace
 
 bool RegisterSystem(SystemFactory factory) {
@@ -47,9 +45,8 @@ std::string Runtime::Describe(const Component* c) {
 Runtime::Runtime(RuntimeOptions options) : options_(options) {
     previous_ = g_current;
     g_current = this;
-    Time::Reset();
-    Time::fixedDeltaTime = ProjectSettings::Current().fixedDeltaTime;  // project.yaml's step, not the default
-    g_time = g_fixedTime = g_unscaledTime = 0;
+    Time::running_ = &clock_;
+    clock_.fixedDeltaTime = ProjectSettings::instance().fixedDeltaTime;  // project.yaml's step, not the default
     for (auto& f : Factories()) {
         auto sys = f(*this);
         if (!sys) continue;
@@ -68,6 +65,7 @@ Runtime::~Runtime() {
     routines_.clear();
     systems_.clear();
     g_current = previous_;
+    Time::running_ = previous_ ? &previous_->clock_ : &Time::kStopped;
 }
 
 Runtime& Runtime::Current() {
@@ -76,30 +74,34 @@ Runtime& Runtime::Current() {
 }
 Runtime* Runtime::CurrentOrNull() { return g_current; }
 
+void Time::SetTimeScale(float scale) {
+    if (g_current) g_current->clock().timeScale = scale;
+}
+
 // ---------------------------------------------------------------- frame
 
 void Runtime::Frame(float dt) {
-    ++Time::frameCount;
+    ++clock_.frameCount;
     if (dt < 0) dt = 0;
-    g_unscaledTime += dt;
-    Time::unscaledDeltaTime = dt;
-    Time::unscaledTime = static_cast<float>(g_unscaledTime);
-    float maxDelta = Time::fixedDeltaTime * kMaxFixedStepsPerFrame;
-    float scaled = std::min(dt, maxDelta) * std::max(0.f, Time::timeScale);
-    g_time += scaled;
+    exactUnscaledTime_ += dt;
+    clock_.unscaledDeltaTime = dt;
+    clock_.unscaledTime = static_cast<float>(exactUnscaledTime_);
+    float maxDelta = clock_.fixedDeltaTime * kMaxFixedStepsPerFrame;
+    float scaled = std::min(dt, maxDelta) * std::max(0.f, clock_.timeScale);
+    exactTime_ += scaled;
 
     for (auto& s : systems_) Guard::Run("system BeginFrame", [&] { s->BeginFrame(); });
 
     int steps = 0;
-    while (g_fixedTime + Time::fixedDeltaTime <= g_time + 1e-7 && steps < kMaxFixedStepsPerFrame) {
-        g_fixedTime += Time::fixedDeltaTime;
+    while (exactFixedTime_ + clock_.fixedDeltaTime <= exactTime_ + 1e-7 && steps < kMaxFixedStepsPerFrame) {
+        exactFixedTime_ += clock_.fixedDeltaTime;
         DoFixedStep();
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame && g_fixedTime + Time::fixedDeltaTime <= g_time) g_fixedTime = g_time;
+    if (steps == kMaxFixedStepsPerFrame && exactFixedTime_ + clock_.fixedDeltaTime <= exactTime_) exactFixedTime_ = exactTime_;
 
-    Time::time = static_cast<float>(g_time);
-    Time::deltaTime = scaled;
+    clock_.time = static_cast<float>(exactTime_);
+    clock_.deltaTime = scaled;
     RunPendingStarts();
     Walk([](Behaviour* b) { b->Update(); });
     ResumeRoutines(WaitKind::Frame);
@@ -115,24 +117,24 @@ void Runtime::Frame(float dt) {
 }
 
 void Runtime::FixedStepOnce() {
-    g_fixedTime += Time::fixedDeltaTime;
-    if (g_time < g_fixedTime) g_time = g_fixedTime;
+    exactFixedTime_ += clock_.fixedDeltaTime;
+    if (exactTime_ < exactFixedTime_) exactTime_ = exactFixedTime_;
     DoFixedStep();
-    Time::time = static_cast<float>(g_time);
+    clock_.time = static_cast<float>(exactTime_);
 }
 
 void Runtime::DoFixedStep() {
-    ++Time::fixedStepCount;
-    Time::fixedTime = static_cast<float>(g_fixedTime);
-    Time::time = Time::fixedTime;
-    Time::deltaTime = Time::fixedDeltaTime;
-    Time::inFixedStep = true;
+    ++clock_.fixedStepCount;
+    clock_.fixedTime = static_cast<float>(exactFixedTime_);
+    clock_.time = clock_.fixedTime;
+    clock_.deltaTime = clock_.fixedDeltaTime;
+    clock_.inFixedStep = true;
     fixedStepStarted.Invoke();
     RunPendingStarts();
     Walk([](Behaviour* b) { b->FixedUpdate(); });
     ResumeRoutines(WaitKind::FixedStep);
     for (auto& s : systems_) Guard::Run("system FixedStep", [&] { s->FixedStep(); });
-    Time::inFixedStep = false;
+    clock_.inFixedStep = false;
 }
 
 template <class F>
@@ -303,7 +305,7 @@ void Runtime::RegisterTree(SceneObject* root) {
 void Runtime::Destroy(Object* target, float delay) {
     if (!target || target->IsDestroying()) return;
     if (delay > 0) {
-        delayedDestroy_.push_back({Ref<Object>(target), static_cast<float>(g_time) + delay});
+        delayedDestroy_.push_back({Ref<Object>(target), static_cast<float>(exactTime_) + delay});
         return;
     }
     DestroyNow(target);
@@ -355,7 +357,7 @@ void Runtime::ProcessDestroyQueue() {
         std::vector<Doomed> due;
         std::erase_if(delayedDestroy_, [&](Doomed& d) {
             if (!d.target) return true;
-            if (d.at <= static_cast<float>(g_time) + 1e-6f) { due.push_back(d); return true; }
+            if (d.at <= static_cast<float>(exactTime_) + 1e-6f) { due.push_back(d); return true; }
             return false;
         });
         for (auto& d : due) if (Object* o = d.target.get()) DestroyNow(o);
@@ -473,17 +475,17 @@ void Runtime::ResumeRoutines(WaitKind phase) {
         auto& leaf = *s.routine.handle().promise().leaf;
         bool ready = false;
         switch (leaf.wait) {
-            case WaitKind::FixedStep: ready = phase == WaitKind::FixedStep && leaf.stamp < Time::fixedStepCount; break;
+            case WaitKind::FixedStep: ready = phase == WaitKind::FixedStep && leaf.stamp < clock_.fixedStepCount; break;
             case WaitKind::EndOfFrame: ready = phase == WaitKind::EndOfFrame; break;
-            case WaitKind::Frame: ready = phase == WaitKind::Frame && leaf.stamp < Time::frameCount; break;
+            case WaitKind::Frame: ready = phase == WaitKind::Frame && leaf.stamp < clock_.frameCount; break;
             case WaitKind::GameSeconds:
-                ready = phase == WaitKind::Frame && leaf.stamp < Time::frameCount && Time::time + 1e-5f >= leaf.until;
+                ready = phase == WaitKind::Frame && leaf.stamp < clock_.frameCount && clock_.time + 1e-5f >= leaf.until;
                 break;
             case WaitKind::RealSeconds:
-                ready = phase == WaitKind::Frame && leaf.stamp < Time::frameCount && Time::unscaledTime + 1e-5f >= leaf.until;
+                ready = phase == WaitKind::Frame && leaf.stamp < clock_.frameCount && clock_.unscaledTime + 1e-5f >= leaf.until;
                 break;
             case WaitKind::Until:
-                if (phase == WaitKind::Frame && leaf.stamp < Time::frameCount) {
+                if (phase == WaitKind::Frame && leaf.stamp < clock_.frameCount) {
                     bool ok = false;
                     Guard::RunFor(s.owner, [&] { ok = leaf.predicate && leaf.predicate(); });
                     ready = ok;
@@ -567,7 +569,7 @@ void Runtime::ApplyPendingSceneChange() {
         if (!o->IsDestroying() && o->activeInHierarchy()) Wake(o);
     for (auto& s : systems_) Guard::Run("system OnSceneLoaded", [&] { s->OnSceneLoaded(); });
     ++sceneLoadCount_;
-    if (Recorder::recording) Recorder::scenesLoaded.push_back(scene_.name);
+    if (recorder_.recording) recorder_.scenesLoaded.push_back(scene_.name);
     Log::Info("Scene loaded: " + scene_.name);
     sceneLoaded.Invoke(scene_);
 }

@@ -18,7 +18,9 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Recorder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
@@ -74,10 +76,16 @@ public:
     const RuntimeOptions& options() const { return options_; }
 
     // ---- frames ----
-    /// Runs one frame that advanced by dt seconds of real time (scaled by Time::timeScale for game time).
+    /// Runs one frame that advanced by dt seconds of real time (scaled by the clock's timeScale for game time).
     void Frame(float dt);
     /// Runs exactly one fixed step outside the frame order (tests use it).
     void FixedStepOnce();
+    /// This runtime's clocks (Time reads the running runtime's); the frame writes them, and only the time
+    /// scale and the fixed step are anyone else's to set.
+    FrameClock& clock() { return clock_; }
+    const FrameClock& clock() const { return clock_; }
+    /// What this runtime played, fired and loaded, while its `recording` is on.
+    Recorder& recorder() { return recorder_; }
     bool quitRequested() const { return quit_; }
     void RequestQuit() { quit_ = true; }
 
@@ -194,6 +202,10 @@ private:
     SceneBuilder pendingBuild_;
     int sceneLoadCount_ = 0;
     bool quit_ = false;
+    FrameClock clock_;
+    // The clocks summed in double, so hours of play do not lose whole steps to float rounding.
+    double exactTime_ = 0, exactFixedTime_ = 0, exactUnscaledTime_ = 0;
+    Recorder recorder_;
 };
 
 template <class T> T* Runtime::GetSystem() const {
@@ -219,5 +231,11 @@ inline void Destroy(SceneObject& obj, float delay = 0) { Destroy(&obj, delay); }
 void KeepAcrossScenes(SceneObject* obj);
 SceneObject* FindWithTag(std::string_view tag);
 template <class T> T* FindObjectOfType(bool includeInactive = false) { return Runtime::Current().FindObjectOfType<T>(includeInactive); }
+/// The running runtime's system of type T; nullptr when no runtime runs or it has none. The way to a system
+/// (with a runtime at hand, its own GetSystem<T>() says the same).
+template <class T> T* GetSystem() {
+    Runtime* rt = Runtime::CurrentOrNull();
+    return rt ? rt->GetSystem<T>() : nullptr;
+}
 
 }  // namespace engine

@@ -63,6 +63,8 @@ void WriteOptionalBit(JsonWriter& w, std::optional<bool> v);
 LayerMask ReadLayerMask(const YAML::Node& n, LoadContext& ctx);
 void WriteLayerMask(JsonWriter& w, LayerMask m);
 void WriteEventList(JsonWriter& w, const EventList& list);
+/// For codecs of run-time state (dumped, never data): a data file that names such a field is refused.
+[[noreturn]] inline void RefuseStateRead(const YAML::Node& n, LoadContext& c) { c.Fail(n, "is run-time state, not data"); }
 }  // namespace detail
 
 template <> struct Codec<float> {
@@ -180,6 +182,16 @@ template <class A> struct Codec<std::shared_ptr<A>, std::enable_if_t<std::is_bas
 template <class S> struct Codec<S, std::enable_if_t<detail::HasReflect<S> && !std::is_base_of_v<Component, S>>> {
     static void Read(const YAML::Node& n, S& v, LoadContext& c) { detail::ReadStruct(n, &v, detail::StructType(typeid(S)), c); }
     static void Write(JsonWriter& w, const S& v) { detail::WriteStruct(w, &v, detail::StructType(typeid(S))); }
+};
+
+/// A pointer to one of a behaviour's own structs (which of them is current) is state: the dump shows the
+/// struct it points at.
+template <class S> struct Codec<S*, std::enable_if_t<detail::HasReflect<S> && !std::is_base_of_v<Component, S>>> {
+    static void Read(const YAML::Node& n, S*&, LoadContext& c) { detail::RefuseStateRead(n, c); }
+    static void Write(JsonWriter& w, const S* v) {
+        if (v) Codec<S>::Write(w, *v);
+        else w.Null();
+    }
 };
 
 }  // namespace engine

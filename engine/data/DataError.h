@@ -4,7 +4,11 @@
 #include <string>
 #include <string_view>
 
-namespace YAML { class Node; }
+namespace YAML {
+class Node;
+struct Mark;
+class Exception;
+}  // namespace YAML
 
 namespace engine {
 
@@ -19,6 +23,10 @@ public:
     /// "file:line:column: message" with the node's 1-based position.
     static DataError At(const std::string& file, const YAML::Node& node, const std::string& message);
     static DataError At(const std::string& file, int line, int column, const std::string& message);
+    /// The same at a parser mark (0-based); an unset mark reads 1:1.
+    static DataError At(const std::string& file, const YAML::Mark& mark, const std::string& message);
+    /// A syntax or conversion error yaml-cpp threw while `file` was read.
+    static DataError From(const std::string& file, const YAML::Exception& e);
 };
 
 }  // namespace engine

@@ -21,10 +21,15 @@ namespace engine {
 // ---------------------------------------------------------------- DataError
 
 DataError DataError::At(const std::string& file, const YAML::Node& node, const std::string& message) {
-    auto m = node.Mark();
-    if (m.is_null()) return At(file, 1, 1, message);
-    return At(file, m.line + 1, m.column + 1, message);
+    return At(file, node.Mark(), message);
 }
+
+DataError DataError::At(const std::string& file, const YAML::Mark& mark, const std::string& message) {
+    if (mark.is_null()) return At(file, 1, 1, message);
+    return At(file, mark.line + 1, mark.column + 1, message);
+}
+
+DataError DataError::From(const std::string& file, const YAML::Exception& e) { return At(file, e.mark, e.msg); }
 
 std::string EscapeForMessage(std::string_view text) {
     std::string out;

@@ -3,10 +3,10 @@
 #include <set>
 
 #include "engine/core/Project.h"
-#include "engine/core/Time.h"
+#include "engine/core/Runtime.h"
 #include "engine/data/Codec.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/data/Scenes.h"
+#include "engine/data/YamlParse.h"
 
 namespace engine {
 
@@ -17,7 +17,7 @@ int BuildSettings::IndexOf(const std::string& name) const {
 }
 
 void ProjectFiles::LoadProject(const std::string& path, const std::string& name) {
-    YAML::Node doc = SceneLoader::ParseFile(path, name);
+    YAML::Node doc = ParseYamlFile(path, name);
     LoadContext ctx(name);
     if (!doc.IsMap()) ctx.Fail(doc, "project.yaml is a map");
     ProjectSettings s;
@@ -54,12 +54,12 @@ void ProjectFiles::LoadProject(const std::string& path, const std::string& name)
         if (s.fixedDeltaTime <= 0 || s.fixedDeltaTime > 0.25f) ctx.Fail(f, "fixedDeltaTime must be in (0, 0.25] seconds");
     }
     if (auto g = doc["gravity"]) s.gravity = detail::ReadVec2(g, ctx);
-    ProjectSettings::Current() = s;
-    Time::fixedDeltaTime = s.fixedDeltaTime;
+    ProjectSettings::instance() = s;
+    if (Runtime* rt = Runtime::CurrentOrNull()) rt->clock().fixedDeltaTime = s.fixedDeltaTime;
 }
 
 BuildSettings ProjectFiles::LoadBuild(const std::string& path, const std::string& name) {
-    YAML::Node doc = SceneLoader::ParseFile(path, name);
+    YAML::Node doc = ParseYamlFile(path, name);
     LoadContext ctx(name);
     BuildSettings b;
     if (!doc.IsMap() || !doc["scenes"] || !doc["scenes"].IsSequence()) ctx.Fail(doc, "build.yaml needs a list 'scenes'");

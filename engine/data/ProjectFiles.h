@@ -13,7 +13,7 @@ struct BuildSettings {
 };
 
 struct ProjectFiles {
-    /// Reads project.yaml into ProjectSettings::Current() and Time::fixedDeltaTime.
+    /// Reads project.yaml into ProjectSettings::instance() and Time::fixedDeltaTime().
     static void LoadProject(const std::string& path, const std::string& displayName);
     static BuildSettings LoadBuild(const std::string& path, const std::string& displayName);
     /// Both from the asset roots (assets/project.yaml, assets/build.yaml); installs the build in Scenes.

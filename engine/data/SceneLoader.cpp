@@ -126,7 +126,7 @@ void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int 
     }
     if (auto n = entry["tag"]) {
         std::string tag = detail::ReadString(n, ctx);
-        auto& tags = ProjectSettings::Current().tags;
+        auto& tags = ProjectSettings::instance().tags;
         if (std::find(tags.begin(), tags.end(), tag) == tags.end()) ctx.Fail(n, "unknown tag '" + tag + "'");
         obj.SetTag(tag);
     }
@@ -208,10 +208,6 @@ bool SceneLoader::RegisterSection(const std::string& key, SectionHandler handler
     return true;
 }
 
-YAML::Node SceneLoader::ParseFile(const std::string& path, const std::string& displayName) {
-    return ParseYamlFile(path, displayName);
-}
-
 void SceneLoader::AddComponents(SceneObject& obj, const YAML::Node& list, LoadContext& ctx) {
     if (!list.IsSequence()) ctx.Fail(list, "'components' must be a list");
     for (auto item : list) ReadComponent(obj, item, ctx);
@@ -222,7 +218,7 @@ std::unique_ptr<SceneObject> SceneLoader::BuildObject(const YAML::Node& entry, L
     try {
         BuildInto(*obj, entry, ctx, 0);
     } catch (const YAML::Exception& e) {
-        throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
+        throw DataError::From(ctx.file(), e);
     }
     return obj;
 }
@@ -248,7 +244,7 @@ SceneBuild BuildSceneDoc(const YAML::Node& doc, const std::string& path, const s
 }
 
 SceneBuild SceneLoader::BuildScene(const std::string& path, const std::string& displayName) {
-    return BuildSceneDoc(ParseFile(path, displayName), path, displayName);
+    return BuildSceneDoc(ParseYamlFile(path, displayName), path, displayName);
 }
 
 SceneBuild SceneLoader::BuildSceneText(const std::string& text, const std::string& displayName) {
@@ -284,7 +280,7 @@ SceneBuild BuildSceneDoc(const YAML::Node& doc, const std::string& path, const s
         for (auto& r : build.roots) roots.push_back(r.get());
         SceneLoader::ResolveRefs(ctx, roots, nullptr);
     } catch (const YAML::Exception& e) {
-        throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
+        throw DataError::From(ctx.file(), e);
     }
     build.ctx = nullptr;
     return build;
@@ -298,7 +294,7 @@ std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const Template& t, const
     try {
         BuildInto(*obj, t.root, ctx, 1);
     } catch (const YAML::Exception& e) {
-        throw DataError::At(ctx.file(), e.mark.line + 1, e.mark.column + 1, e.msg);
+        throw DataError::From(ctx.file(), e);
     }
     ctx.deferSceneNames = (live == nullptr);
     ResolveRefs(ctx, {obj.get()}, live);
@@ -350,7 +346,7 @@ const bool kTemplateLoader = [] {
         t->name = name;
         t->file = rel;
         try {
-            t->root = SceneLoader::ParseFile(path, rel);
+            t->root = ParseYamlFile(path, rel);
             if (!t->root.IsMap()) throw DataError::At(rel, t->root, "a template is one object entry (a map)");
             inProgress[name] = t;
             SceneLoader::BuildTemplate(*t, nullptr);

@@ -39,8 +39,6 @@ public:
     /// Registers a top-level scene key besides `scene` and `objects`; call from a static initializer.
     static bool RegisterSection(const std::string& key, SectionHandler handler);
 
-    /// Parses a YAML file; throws DataError "file:line:col: ..." on a syntax error or a missing file.
-    static YAML::Node ParseFile(const std::string& path, const std::string& displayName);
     /// Builds every root of a scene file; throws DataError. References are resolved.
     static SceneBuild BuildScene(const std::string& path, const std::string& displayName);
     /// The same from YAML text already in memory (tests, tools).

@@ -11,8 +11,8 @@ namespace engine {
 std::string DumpState(const Runtime& rt) {
     JsonWriter w;
     w.BeginObject();
-    w.Key("frame"); w.Int(Time::frameCount);
-    w.Key("time"); w.Number(Time::time);
+    w.Key("frame"); w.Int(Time::frameCount());
+    w.Key("time"); w.Number(Time::time());
     w.Key("scene"); w.String(rt.activeScene().name);
     w.Key("objects");
     w.BeginArray();

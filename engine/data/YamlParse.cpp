@@ -15,7 +15,7 @@ YAML::Node ParseYamlText(const std::string& text, const std::string& displayName
     try {
         return YAML::Load(text);
     } catch (const YAML::Exception& e) {
-        throw DataError::At(displayName, e.mark.line + 1, e.mark.column + 1, e.msg);
+        throw DataError::From(displayName, e);
     }
 }
 

@@ -121,10 +121,6 @@ bool InputSystem::SetBinding(std::string_view action, std::string_view devicePre
 
 InputSystem::~InputSystem() { SdlEvents::Remove(listener_); }
 
-InputSystem* InputSystem::current() {
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<InputSystem>() : nullptr;
-}
 
 InputSystem::Source InputSystem::Resolve(const std::string& path) {
     if (path.starts_with("<Keyboard>/")) return {true, Keyboard::KeyFromName(std::string_view(path).substr(11))};
@@ -134,7 +130,7 @@ InputSystem::Source InputSystem::Resolve(const std::string& path) {
 // ---------------------------------------------------------------- frame
 
 void InputSystem::BeginFrame() {
-    frame_ = Time::frameCount;
+    frame_ = Time::frameCount();
     keyboard_.SetFrame(frame_);
     touches_.clear();
     // Touches injected between frames belong to this frame: the UI reads them after this point.
@@ -175,7 +171,7 @@ bool InputSystem::Due(const InputEvent& e) const {
 }
 
 void InputSystem::EndFrame() {
-    frame_ = Time::frameCount + 1;
+    frame_ = Time::frameCount() + 1;
     keyboard_.SetFrame(frame_);
 }
 

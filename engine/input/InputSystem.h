@@ -1,6 +1,6 @@
 #pragma once
 // InputSystem: turns devices into named actions. In step 1 of every frame it applies the input script's
-// events for this frame (Time::frameCount) and the SDL events gathered by SdlEvents since the last frame
+// events for this frame (Time::frameCount()) and the SDL events gathered by SdlEvents since the last frame
 // (keys, game controllers, fingers), one event at a time, and after each one updates every action of every
 // map and delivers the changes to the enabled PlayerInput components (OnJump(InputValue) ...). So a key
 // pressed and released between two frames still delivers its press and its release.
@@ -46,8 +46,6 @@ class InputSystem : public System {
 public:
     explicit InputSystem(Runtime& rt);
     ~InputSystem() override;
-    /// The input system of the running runtime, or nullptr.
-    static InputSystem* current();
 
     int Order() const override { return -100; }  // devices first: everyone else reads actions in step 1
     void BeginFrame() override;

@@ -18,7 +18,7 @@ void PlayerInput::Reflect(TypeBuilder<PlayerInput>& t) {
 }
 
 void PlayerInput::Awake() {
-    input_ = InputSystem::current();
+    input_ = GetSystem<InputSystem>();
     if (!input_) {
         Log::Error("PlayerInput on " + sceneObject().Path() + ": no input system is running");
         return;

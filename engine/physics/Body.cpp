@@ -23,7 +23,7 @@ Body::~Body() {
 }
 
 void Body::Awake() {
-    system_ = PhysicsSystem::Find(&sceneObject());
+    system_ = runtime().GetSystem<PhysicsSystem>();
     if (system_) system_->EnsureBody(*this);
 }
 

@@ -25,7 +25,7 @@ Collider::~Collider() {
     if (system_ && index_ >= 0) system_->ReleaseCollider(*this);
 }
 
-void Collider::Awake() { system_ = PhysicsSystem::Find(&sceneObject()); }
+void Collider::Awake() { system_ = runtime().GetSystem<PhysicsSystem>(); }
 
 void Collider::OnEnable() {
     wantSimulated_ = true;

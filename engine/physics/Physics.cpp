@@ -7,6 +7,8 @@
 #include <box2d/b2_distance.h>
 #include <box2d/box2d.h>
 
+#include "engine/core/Log.h"
+#include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -33,7 +35,8 @@ bool Counts(const b2Fixture* f, LayerMask mask) {
 }
 
 b2World* World() {
-    PhysicsSystem* s = PhysicsSystem::Find();
+    PhysicsSystem* s = GetSystem<PhysicsSystem>();
+    if (!s) Log::Error("Physics: no physics world is running");
     return s ? &s->world() : nullptr;
 }
 
@@ -213,6 +216,6 @@ Collider* Physics::OverlapBox(Vec2 center, Vec2 size, float angle, LayerMask mas
     return q.found;
 }
 
-Vec2 Physics::gravity() { return ProjectSettings::Current().gravity; }
+Vec2 Physics::gravity() { return ProjectSettings::instance().gravity; }
 
 }  // namespace engine

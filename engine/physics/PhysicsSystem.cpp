@@ -80,7 +80,7 @@ public:
         Collider* ca = ColliderOf(a);
         Collider* cb = ColliderOf(b);
         if (!ca || !cb) return true;
-        return ProjectSettings::Current().Collides(ca->layer_, cb->layer_);
+        return ProjectSettings::instance().Collides(ca->layer_, cb->layer_);
     }
 
 private:
@@ -88,7 +88,7 @@ private:
 };
 
 PhysicsSystem::PhysicsSystem() {
-    gravity_ = ProjectSettings::Current().gravity;
+    gravity_ = ProjectSettings::instance().gravity;
     world_ = std::make_unique<b2World>(B(gravity_));
     listener_ = std::make_unique<Listener>(*this);
     world_->SetContactListener(listener_.get());
@@ -122,12 +122,6 @@ PhysicsSystem::~PhysicsSystem() {
     world_->SetContactFilter(nullptr);
 }
 
-PhysicsSystem* PhysicsSystem::Find(const SceneObject* near) {
-    Runtime* rt = near && near->runtime() ? near->runtime() : Runtime::CurrentOrNull();
-    PhysicsSystem* s = rt ? rt->GetSystem<PhysicsSystem>() : nullptr;
-    if (!s) Log::Error("Physics: no physics world is running");
-    return s;
-}
 
 bool PhysicsSystem::locked() const { return world_->IsLocked(); }
 
@@ -493,13 +487,13 @@ void PhysicsSystem::ApplyDeferred() {
 
 void PhysicsSystem::PreStep() {
     ApplyDeferred();
-    Vec2 g = ProjectSettings::Current().gravity;
+    Vec2 g = ProjectSettings::instance().gravity;
     if (g != gravity_) {
         gravity_ = g;
         world_->SetGravity(B(g));
         for (Body* b : bodies_) b->b2_->SetAwake(true);
     }
-    float dt = Time::fixedDeltaTime;
+    float dt = Time::fixedDeltaTime();
     for (Body* b : bodies_) {
         SyncBodySettings(*b);
         b2Body* x = b->b2_;
@@ -619,7 +613,7 @@ void PhysicsSystem::PostStep() {
 }
 
 void PhysicsSystem::FixedStep() {
-    float dt = Time::fixedDeltaTime;
+    float dt = Time::fixedDeltaTime();
     PreStep();
     if (dt > 0) world_->Step(dt, 8, 3);
     PostStep();
@@ -681,7 +675,7 @@ bool PhysicsSystem::ShouldPassOneWay(b2Contact* contact) const {
     other->GetShape()->ComputeAABB(&obox, other->GetBody()->GetTransform(), otherChild);
     b2Vec2 rel = other->GetBody()->GetLinearVelocity() - platform->GetBody()->GetLinearVelocity();
     // A fast fall may sink into the top within one step before the contact begins.
-    float tolerance = 0.05f + std::max(0.f, -rel.y) * Time::fixedDeltaTime;
+    float tolerance = 0.05f + std::max(0.f, -rel.y) * Time::fixedDeltaTime();
     // Rising clearly (not the solver's jitter of a body walking on at the top's height), or below the top.
     return rel.y > 0.5f || obox.lowerBound.y < pbox.upperBound.y - tolerance;
 }

@@ -58,9 +58,6 @@ public:
     int colliderCount() const { return static_cast<int>(colliders_.size()); }
     int bodyCount() const { return static_cast<int>(bodies_.size()); }
 
-    /// The system of the object's runtime (or the current one), or nullptr (logged) when there is none.
-    static PhysicsSystem* Find(const SceneObject* near = nullptr);
-
     // ---- used by Body and Collider ----
     void SyncCollider(Collider& c);
     void SyncBody(Body& b);

@@ -38,9 +38,9 @@ SDL_Haptic* Motor() {
 }
 
 void Fire(const Strength& s) {
-    if (Recorder::recording) Recorder::haptics.emplace_back(s.name);
-    if (Log::Wants(LogLevel::Info)) Log::Info(std::string("Haptic ") + s.name);
     Runtime* rt = Runtime::CurrentOrNull();
+    if (rt && rt->recorder().recording) rt->recorder().haptics.emplace_back(s.name);
+    if (Log::Wants(LogLevel::Info)) Log::Info(std::string("Haptic ") + s.name);
     if (!rt || rt->options().headless) return;
     if (g_controllerRumble && g_controllerRumble(s.amount, s.millis)) return;
     if (SDL_Haptic* motor = Motor()) SDL_HapticRumblePlay(motor, s.amount, s.millis);

@@ -39,21 +39,21 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error)
     try {
         const std::string file = name + ".yaml";  // relative to assets/, as every data error names files
         YAML::Node root = ParseYamlFile(path, file);
-        auto where = [&](const YAML::Node& n) {
-            return file + ":" + std::to_string(n.Mark().line + 1) + ":" + std::to_string(n.Mark().column + 1) + ": ";
+        auto where = [&](const YAML::Node& n, const std::string& message) {
+            return std::string(DataError::At(file, n, message).what());
         };
-        if (!root.IsMap()) { error = where(root) + "a material is a map with 'shader'"; return nullptr; }
+        if (!root.IsMap()) { error = where(root, "a material is a map with 'shader'"); return nullptr; }
         for (auto it = root.begin(); it != root.end(); ++it) {
             std::string key = it->first.Scalar();
             if (key != "shader" && key != "floats" && key != "colors" && key != "textures") {
-                error = where(it->first) + "unknown key '" + key + "' (shader, floats, colors, textures)";
+                error = where(it->first, "unknown key '" + key + "' (shader, floats, colors, textures)");
                 return nullptr;
             }
         }
         std::string shader = root["shader"] ? root["shader"].Scalar() : "Sprite";
         ShaderKind kind;
         if (!ShaderFromName(shader, kind)) {
-            error = where(root["shader"]) + "unknown shader '" + shader + "'";
+            error = where(root["shader"], "unknown shader '" + shader + "'");
             return nullptr;
         }
         m->SetShader(shader);
@@ -70,7 +70,7 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error)
                 } else if (v.IsSequence() && (v.size() == 3 || v.size() == 4)) {
                     c = {v[0].as<float>(), v[1].as<float>(), v[2].as<float>(), v.size() == 4 ? v[3].as<float>() : 1.f};
                 } else {
-                    error = where(v) + "a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]";
+                    error = where(v, "a colour is \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
                     return nullptr;
                 }
                 m->SetColor(it->first.Scalar(), c);
@@ -81,7 +81,7 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error)
                 std::string spriteError;
                 auto sprite = Assets::Load<Sprite>(it->second.Scalar(), spriteError);
                 if (!sprite) {
-                    error = where(it->second) + "missing sprite '" + it->second.Scalar() + "': " + spriteError;
+                    error = where(it->second, "missing sprite '" + it->second.Scalar() + "': " + spriteError);
                     return nullptr;
                 }
                 m->SetTexture(it->first.Scalar(), std::move(sprite));
@@ -89,6 +89,9 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error)
         }
     } catch (const DataError& e) {
         error = e.what();
+        return nullptr;
+    } catch (const YAML::Exception& e) {
+        error = DataError::From(name + ".yaml", e).what();
         return nullptr;
     } catch (const std::exception& e) {
         error = name + ".yaml:1:1: " + e.what();

@@ -108,7 +108,7 @@ void ParticleSystem::Simulate(float dt) {
             }
         }
     }
-    Vec2 g = ProjectSettings::Current().gravity * gravityModifier;
+    Vec2 g = ProjectSettings::instance().gravity * gravityModifier;
     for (int i = 0; i < count_;) {
         Particle& p = particles_[static_cast<size_t>(i)];
         p.age += dt;

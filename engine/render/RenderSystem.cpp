@@ -112,7 +112,7 @@ void RenderSystem::RemoveSimulated(Renderer* r) {
 }
 
 void RenderSystem::AfterUpdate() {
-    float dt = Time::deltaTime;
+    float dt = Time::deltaTime();
     for (size_t i = 0; i < simulated_.size(); ++i) {
         Renderer* r = simulated_[i];
         if (!r || !r->isActiveAndEnabled()) continue;
@@ -128,7 +128,7 @@ void RenderSystem::Render() {
 }
 
 void RenderSystem::EndFrame() {
-    if (Time::frameCount % 60 == 0) text_->Trim(Time::frameCount);
+    if (Time::frameCount() % 60 == 0) text_->Trim(Time::frameCount());
 }
 
 void RenderSystem::Collect() {

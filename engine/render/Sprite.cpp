@@ -80,9 +80,8 @@ std::shared_ptr<SheetData> LoadSheet(const std::string& sheetName, std::string& 
             YAML::Node index = ParseYamlFile(indexPath, file);
             if (index["pixelsPerUnit"]) data->pixelsPerUnit = index["pixelsPerUnit"].as<float>();
             if (!(data->pixelsPerUnit > 0) || !std::isfinite(data->pixelsPerUnit)) {
-                const YAML::Mark at = index["pixelsPerUnit"] ? index["pixelsPerUnit"].Mark() : index.Mark();
-                error = file + ":" + std::to_string(at.line + 1) + ":" + std::to_string(at.column + 1) +
-                        ": pixelsPerUnit must be a number above 0";
+                const YAML::Node at = index["pixelsPerUnit"] ? index["pixelsPerUnit"] : index;
+                error = DataError::At(file, at, "pixelsPerUnit must be a number above 0").what();
                 return nullptr;
             }
             data->frames = index["frames"];
@@ -90,8 +89,7 @@ std::shared_ptr<SheetData> LoadSheet(const std::string& sheetName, std::string& 
             error = e.what();
             return nullptr;
         } catch (const YAML::Exception& e) {
-            error = "art/" + sheetName + ".yaml:" + std::to_string(e.mark.line + 1) + ":" +
-                    std::to_string(e.mark.column + 1) + ": " + e.msg;
+            error = DataError::From("art/" + sheetName + ".yaml", e).what();
             return nullptr;
         }
     }
@@ -131,7 +129,7 @@ std::shared_ptr<Asset> LoadSprite(const std::string& name, std::string& error) {
             // Keep the index alive as long as a frame of it is.
             return std::shared_ptr<Asset>(sprite.get(), [sprite, data](Asset*) {});
         } catch (const YAML::Exception& e) {
-            error = "art/" + sheetName + ".yaml: frame '" + frame + "': " + e.what();
+            error = DataError::At("art/" + sheetName + ".yaml", e.mark, "frame '" + frame + "': " + e.msg).what();
             return nullptr;
         }
     }

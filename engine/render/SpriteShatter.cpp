@@ -108,7 +108,7 @@ void SpriteShatter::OnDestroy() {
 
 void SpriteShatter::Simulate(float dt) {
     if (!shattered_ || dt <= 0) return;
-    Vec2 g = ProjectSettings::Current().gravity * gravityScale;
+    Vec2 g = ProjectSettings::instance().gravity * gravityScale;
     float life = std::max(1e-3f, pieceLifetime);
     for (auto& p : pieces_) {
         p.age += dt;

@@ -169,14 +169,14 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, Tex
     uint64_t key = KeyOf(text, pixelSize, align);
     auto it = entries_.find(key);
     if (it != entries_.end() && it->second.text == text && it->second.size == pixelSize && it->second.align == align) {
-        it->second.lastUsed = Time::frameCount;
+        it->second.lastUsed = Time::frameCount();
         return &it->second;
     }
     Entry e;
     e.text = std::string(text);
     e.size = pixelSize;
     e.align = align;
-    e.lastUsed = Time::frameCount;
+    e.lastUsed = Time::frameCount();
     if (SDL_Surface* s = RenderText(text, pixelSize, align)) {
         e.width = s->w;
         e.height = s->h;

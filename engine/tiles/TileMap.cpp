@@ -165,7 +165,7 @@ std::unique_ptr<SceneObject> TileMap::Build(const YAML::Node& section, LoadConte
             if (ch == '.' || ch == ' ' || map->legend.count(ch)) continue;
             std::string shown = (ch == '\t') ? std::string("\\t") : std::string(1, ch);
             // A block scalar hides its indentation, so the line is exact and the column is given in words.
-            throw DataError::At(ctx.file(), marks[i].line + 1, marks[i].column + 1,
+            throw DataError::At(ctx.file(), marks[i],
                                 "tile '" + shown + "' is not in the legend (column " + std::to_string(col + 1) +
                                     " of row " + std::to_string(i + 1) + ")");
         }

@@ -2,11 +2,13 @@
 
 #include <algorithm>
 
-#include "engine/animation/DataKeys.h"
 #include "engine/animation/NameHash.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/data/Codec.h"
+#include "engine/data/DataKeys.h"
 #include "engine/data/Reflection.h"
+#include "engine/data/YamlAsset.h"
+#include "engine/data/YamlParse.h"
 
 namespace engine {
 
@@ -37,7 +39,7 @@ PostPlayback ReadAfter(const YAML::Node& n, LoadContext& ctx) {
 }
 
 void ReadSignal(TimelineItem& item, const YAML::Node& k, LoadContext& ctx) {
-    YAML::Node op = animdata::Require(k, ctx, "operation", "a signal key");
+    YAML::Node op = detail::Require(k, ctx, "operation", "a signal key");
     item.operation = detail::ReadString(op, ctx);
     if (YAML::Node c = k["component"]) {
         std::string type = detail::ReadString(c, ctx);
@@ -56,18 +58,18 @@ void ReadSignal(TimelineItem& item, const YAML::Node& k, LoadContext& ctx) {
             }
         }
     } else if (YAML::Node a = k["arg"]) {
-        item.arg = animdata::ReadLooseValue(a, ctx);
+        item.arg = detail::ReadLooseValue(a, ctx);
     }
 }
 
 TimelineTrack ReadTrack(const YAML::Node& n, float duration, LoadContext& ctx) {
-    animdata::CheckKeys(n, ctx, {"type", "target", "ranges", "after", "keys"}, "a timeline track");
+    detail::CheckKeys(n, ctx, {"type", "target", "ranges", "after", "keys"}, "a timeline track");
     TimelineTrack t;
-    t.type = ReadType(animdata::Require(n, ctx, "type", "a timeline track"), ctx);
+    t.type = ReadType(detail::Require(n, ctx, "type", "a timeline track"), ctx);
     if (YAML::Node target = n["target"]) t.target = detail::ReadString(target, ctx);
     if (t.type == TimelineTrackType::Activation) {
         if (n["keys"]) ctx.Fail(n["keys"], "an activation track has ranges, not keys");
-        YAML::Node ranges = animdata::Require(n, ctx, "ranges", "an activation track");
+        YAML::Node ranges = detail::Require(n, ctx, "ranges", "an activation track");
         if (!ranges.IsSequence() || ranges.size() == 0) ctx.Fail(ranges, "ranges are a list of [start, end]");
         for (const auto& r : ranges) {
             if (!r.IsSequence() || r.size() != 2) ctx.Fail(r, "a range is [start, end]");
@@ -80,25 +82,25 @@ TimelineTrack ReadTrack(const YAML::Node& n, float duration, LoadContext& ctx) {
         return t;
     }
     if (n["ranges"] || n["after"]) ctx.Fail(n, "only activation tracks have ranges and 'after'");
-    YAML::Node keys = animdata::Require(n, ctx, "keys", "a timeline track");
+    YAML::Node keys = detail::Require(n, ctx, "keys", "a timeline track");
     if (!keys.IsSequence()) ctx.Fail(keys, "keys are a list");
     for (const auto& k : keys) {
         TimelineItem item;
         switch (t.type) {
             case TimelineTrackType::Animation: {
-                animdata::CheckKeys(k, ctx, {"at", "state", "layer"}, "an animation key");
-                item.state = detail::ReadString(animdata::Require(k, ctx, "state", "an animation key"), ctx);
+                detail::CheckKeys(k, ctx, {"at", "state", "layer"}, "an animation key");
+                item.state = detail::ReadString(detail::Require(k, ctx, "state", "an animation key"), ctx);
                 item.stateHash = NameHash(item.state);
                 if (k["layer"]) item.layer = detail::ReadInt(k["layer"], ctx);
                 break;
             }
             case TimelineTrackType::Signal:
-                animdata::CheckKeys(k, ctx, {"at", "component", "operation", "arg"}, "a signal key");
+                detail::CheckKeys(k, ctx, {"at", "component", "operation", "arg"}, "a signal key");
                 ReadSignal(item, k, ctx);
                 break;
             case TimelineTrackType::Audio: {
-                animdata::CheckKeys(k, ctx, {"at", "clip", "volume"}, "an audio key");
-                YAML::Node c = animdata::Require(k, ctx, "clip", "an audio key");
+                detail::CheckKeys(k, ctx, {"at", "clip", "volume"}, "an audio key");
+                YAML::Node c = detail::Require(k, ctx, "clip", "an audio key");
                 std::string name = detail::ReadString(c, ctx), error;
                 item.clip = Assets::Load<AudioClip>(name, error);
                 if (!item.clip) ctx.Fail(c, "missing audio clip '" + name + "'" + (error.empty() ? "" : ": " + error));
@@ -107,7 +109,7 @@ TimelineTrack ReadTrack(const YAML::Node& n, float duration, LoadContext& ctx) {
             }
             case TimelineTrackType::Activation: break;
         }
-        item.at = ReadTime(animdata::Require(k, ctx, "at", "a key"), duration, ctx);
+        item.at = ReadTime(detail::Require(k, ctx, "at", "a key"), duration, ctx);
         t.items.push_back(std::move(item));
     }
     std::stable_sort(t.items.begin(), t.items.end(), [](const TimelineItem& a, const TimelineItem& b) { return a.at < b.at; });
@@ -124,9 +126,9 @@ bool TimelineTrack::ActiveAt(float t) const {
 
 std::shared_ptr<Timeline> Timeline::FromNode(const YAML::Node& doc, const std::string& displayName) {
     LoadContext ctx(displayName);
-    animdata::CheckKeys(doc, ctx, {"duration", "tracks"}, "a timeline");
+    detail::CheckKeys(doc, ctx, {"duration", "tracks"}, "a timeline");
     auto tl = std::make_shared<Timeline>();
-    YAML::Node d = animdata::Require(doc, ctx, "duration", "a timeline");
+    YAML::Node d = detail::Require(doc, ctx, "duration", "a timeline");
     tl->duration = detail::ReadFloat(d, ctx);
     if (!(tl->duration > 0)) ctx.Fail(d, "a timeline's duration must be above 0 seconds");
     if (YAML::Node tracks = doc["tracks"]) {
@@ -154,13 +156,13 @@ std::shared_ptr<Timeline> Timeline::FromNode(const YAML::Node& doc, const std::s
 }
 
 std::shared_ptr<Timeline> Timeline::FromText(const std::string& text, const std::string& displayName) {
-    auto tl = FromNode(animdata::ParseText(text, displayName), displayName);
+    auto tl = FromNode(ParseYamlText(text, displayName), displayName);
     tl->name = displayName;
     return tl;
 }
 
 namespace {
-[[maybe_unused]] const bool kLoaderRegistered = animdata::RegisterYamlAsset<Timeline>();
+[[maybe_unused]] const bool kLoaderRegistered = RegisterYamlAsset<Timeline>();
 }  // namespace
 
 }  // namespace engine

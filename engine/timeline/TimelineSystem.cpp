@@ -29,7 +29,7 @@ void TimelineSystem::Compact() {
     for (size_t i = 0; i < players_.size(); ++i) players_[i]->systemIndex_ = static_cast<int>(i);
 }
 
-void TimelineSystem::AfterUpdate() { Advance(Time::deltaTime); }
+void TimelineSystem::AfterUpdate() { Advance(Time::deltaTime()); }
 
 void TimelineSystem::Advance(float dt) {
     ++walking_;

@@ -51,11 +51,11 @@ UIBox Canvas::DefaultBox() {
 ScreenRect Canvas::ToScreenDefault(const UIBox& b) { return ToScreenWith(b, ScaleFor(kReferenceHeight)); }
 
 void Canvas::OnEnable() {
-    if (UISystem* ui = UISystem::Current()) ui->AddCanvas(this);
+    if (UISystem* ui = GetSystem<UISystem>()) ui->AddCanvas(this);
 }
 
 void Canvas::OnDisable() {
-    if (UISystem* ui = UISystem::Current()) ui->RemoveCanvas(this);
+    if (UISystem* ui = GetSystem<UISystem>()) ui->RemoveCanvas(this);
 }
 
 }  // namespace engine

@@ -97,10 +97,6 @@ EventSystem::EventSystem(Runtime& rt) {
 
 EventSystem::~EventSystem() { SdlEvents::Remove(listener_); }
 
-EventSystem* EventSystem::Current() {
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<EventSystem>() : nullptr;
-}
 
 void EventSystem::OnSdlEvent(const SDL_Event& e) {
     switch (e.type) {
@@ -203,7 +199,7 @@ void EventSystem::Navigate() {
         navDir_ = -1;
         return;
     }
-    float now = Time::unscaledTime;
+    float now = Time::unscaledTime();
     if (dir == navDir_ && now + 1e-5f < nextRepeat_) return;
     nextRepeat_ = now + (dir == navDir_ ? repeatInterval : repeatDelay);
     navDir_ = dir;

@@ -1,6 +1,6 @@
 #pragma once
 // EventSystem: routes pointers to the UI and keeps the current selection. It needs no scene object: every
-// runtime has one (Runtime::Current().GetSystem<EventSystem>(), or EventSystem::Current()).
+// runtime has one (Runtime::Current().GetSystem<EventSystem>(), or GetSystem<EventSystem>()).
 //
 // Pointers: every finger is a pointer of its own id (from the input layer's touch events, which carry the
 // fingers of SDL and the `touch` lines of input scripts), and the mouse is one more with kMousePointerId
@@ -38,8 +38,6 @@ public:
 
     explicit EventSystem(Runtime& rt);
     ~EventSystem() override;
-    /// The event system of the running runtime, or nullptr.
-    static EventSystem* Current();
 
     int Order() const override { return -90; }  // right after the input layer has read the devices
     void BeginFrame() override;

@@ -7,7 +7,7 @@ namespace engine {
 void OnScreenControl::Rebind() {
     bound_ = true;
     controlId_ = -1;
-    InputSystem* in = InputSystem::current();
+    InputSystem* in = GetSystem<InputSystem>();
     if (in && !controlPath().empty()) controlId_ = in->ControlId(controlPath());
 }
 
@@ -15,7 +15,7 @@ void OnScreenControl::SendValueToControl(Vec2 value) {
     if (!bound_) Rebind();
     sent_ = value;
     if (controlId_ < 0) return;
-    if (InputSystem* in = InputSystem::current()) in->SetControl(controlId_, value);
+    if (InputSystem* in = GetSystem<InputSystem>()) in->SetControl(controlId_, value);
 }
 
 void OnScreenControl::OnEnable() { Rebind(); }

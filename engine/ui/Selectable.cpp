@@ -30,12 +30,12 @@ void Selectable::Awake() {
 }
 
 void Selectable::OnEnable() {
-    if (EventSystem* es = EventSystem::Current()) es->AddSelectable(this);
+    if (EventSystem* es = GetSystem<EventSystem>()) es->AddSelectable(this);
     UpdateTint();
 }
 
 void Selectable::OnDisable() {
-    if (EventSystem* es = EventSystem::Current()) es->RemoveSelectable(this);
+    if (EventSystem* es = GetSystem<EventSystem>()) es->RemoveSelectable(this);
     pointersDown_ = pointersInside_ = 0;
     if (Graphic* g = targetGraphic.get()) g->tint = normalColor;
 }
@@ -47,7 +47,7 @@ bool Selectable::IsInteractable() const {
 }
 
 bool Selectable::IsSelected() const {
-    EventSystem* es = EventSystem::Current();
+    EventSystem* es = GetSystem<EventSystem>();
     return es && es->selected() == &sceneObject();
 }
 
@@ -68,7 +68,7 @@ bool Selectable::PointerToCanvas(const PointerEvent& e, Vec2& out) const {
 void Selectable::OnPointerDown(const PointerEvent&) {
     ++pointersDown_;
     if (IsInteractable())
-        if (EventSystem* es = EventSystem::Current()) es->SetSelected(&sceneObject());
+        if (EventSystem* es = GetSystem<EventSystem>()) es->SetSelected(&sceneObject());
     UpdateTint();
 }
 
@@ -101,7 +101,7 @@ Selectable* Selectable::FindSelectable(Vec2 direction) const {
     else if (direction.x > 0.5f) explicitNext = &selectOnRight;
     if (explicitNext && *explicitNext) return usable(*explicitNext);
 
-    EventSystem* es = EventSystem::Current();
+    EventSystem* es = GetSystem<EventSystem>();
     UIRect* own = GetComponent<UIRect>();
     if (!es || !own) return nullptr;
     Vec2 from = own->Box().center();
@@ -128,7 +128,7 @@ Selectable* Selectable::FindSelectable(Vec2 direction) const {
 void Selectable::OnMove(Vec2 direction) {
     Selectable* next = FindSelectable(direction);
     if (!next) return;
-    if (EventSystem* es = EventSystem::Current()) es->SetSelected(&next->sceneObject());
+    if (EventSystem* es = GetSystem<EventSystem>()) es->SetSelected(&next->sceneObject());
 }
 
 }  // namespace engine

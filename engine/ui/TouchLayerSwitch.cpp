@@ -15,7 +15,7 @@ void TouchLayerSwitch::Reflect(TypeBuilder<TouchLayerSwitch>& t) {
 
 void TouchLayerSwitch::OnEnable() {
     if (!layer) Log::Warning(Runtime::Describe(this) + ": no layer to show or hide");
-    EventSystem* es = EventSystem::Current();
+    EventSystem* es = GetSystem<EventSystem>();
     if (!es) {
         Apply(true);
         return;
@@ -25,7 +25,7 @@ void TouchLayerSwitch::OnEnable() {
 }
 
 void TouchLayerSwitch::OnDisable() {
-    if (EventSystem* es = EventSystem::Current()) es->touchModeChanged.Unsubscribe(this, &TouchLayerSwitch::Apply);
+    if (EventSystem* es = GetSystem<EventSystem>()) es->touchModeChanged.Unsubscribe(this, &TouchLayerSwitch::Apply);
 }
 
 void TouchLayerSwitch::Apply(bool touchMode) {

@@ -43,10 +43,6 @@ UISystem::UISystem(Runtime&) {
 // The pass is left with the render system: both go when the runtime does, and nothing draws then.
 UISystem::~UISystem() = default;
 
-UISystem* UISystem::Current() {
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<UISystem>() : nullptr;
-}
 
 void UISystem::EnsurePass() {
     if (passId_) return;

@@ -19,8 +19,6 @@ class UISystem : public System {
 public:
     explicit UISystem(Runtime& rt);
     ~UISystem() override;
-    /// The UI system of the running runtime, or nullptr.
-    static UISystem* Current();
 
     int Order() const override { return 50; }
     void BeginFrame() override { EnsurePass(); }

@@ -52,12 +52,12 @@ void AdManager::Start() {
 void AdManager::OnDestroy() { DisposeAd(); }
 
 ads::AdNetwork* AdManager::network() const {
-    ads::AdSystem* system = ads::AdSystem::current();
+    ads::AdSystem* system = GetSystem<ads::AdSystem>();
     return system ? &system->network() : nullptr;
 }
 
 void AdManager::Init() {
-    ads::AdSystem* system = ads::AdSystem::current();
+    ads::AdSystem* system = GetSystem<ads::AdSystem>();
     if (!system) {
         Log::Warning("AdManager: this runtime has no advertising layer");
         return;

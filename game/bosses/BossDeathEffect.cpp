@@ -17,10 +17,10 @@ void BossDeathEffect::Reflect(engine::TypeBuilder<BossDeathEffect>& t) {
     t.Field("centerOffset", &BossDeathEffect::centerOffset);
 }
 
-void BossDeathEffect::Start() { startTimer = engine::Time::time; }
+void BossDeathEffect::Start() { startTimer = engine::Time::time(); }
 
 void BossDeathEffect::Update() {
-    const float now = engine::Time::time;
+    const float now = engine::Time::time();
     if (now > startTimer + duration) {
         engine::Destroy(this);
         return;

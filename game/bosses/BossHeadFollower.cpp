@@ -25,6 +25,6 @@ void BossHeadFollower::LateUpdate() {
     const engine::Vec3 from = transform().position();
     const engine::Vec3 to = target->transform.position();
     // Frame-rate independent easing; a sharpness of 0 or less snaps.
-    const float k = sharpness > 0 ? 1 - std::exp(-sharpness * engine::Time::deltaTime) : 1.f;
+    const float k = sharpness > 0 ? 1 - std::exp(-sharpness * engine::Time::deltaTime()) : 1.f;
     transform().SetPosition(engine::Vec3::Lerp(from, to, k));
 }

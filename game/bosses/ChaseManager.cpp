@@ -64,7 +64,7 @@ void ChaseManager::StartChase() {
         return;
     }
     engine::Log::Info("StartChase");
-    if (engine::MusicPlayer* music = engine::MusicPlayer::Instance()) {
+    if (engine::MusicPlayer* music = engine::MusicPlayer::instance()) {
         music->ChangeMusic(chaseBGM);
         music->PlayMusic();
         music->Unmute();
@@ -92,13 +92,13 @@ void ChaseManager::Update() {
         float d = std::abs(player->transform.position().x - p.x);
         float target = TargetSpeed(d);
         if (!isStopping) {
-            float step = acceleration * engine::Time::deltaTime;
+            float step = acceleration * engine::Time::deltaTime();
             if (std::abs(target - currentSpeed) <= step) currentSpeed = target;
             else currentSpeed += target > currentSpeed ? step : -step;
         }
     }
     if (finishPoint && p.x >= finishPoint->transform.position().x) currentSpeed = 0;
-    p.x += currentSpeed * engine::Time::deltaTime;
+    p.x += currentSpeed * engine::Time::deltaTime();
     if (targetCam) p.y = targetCam->transform.position().y + yOffset;
     t.SetPosition(p);
 }

@@ -46,7 +46,7 @@ void GhostBlockController::SetSolid(bool solid) {
 void GhostBlockController::Update() {
     // An answered block neither hurts nor takes blows while its death plays out; its countdowns run on.
     if (_health && !_health->IsAlive() && state < 3) SetSolid(false);
-    const float dt = engine::Time::deltaTime;
+    const float dt = engine::Time::deltaTime();
     switch (state) {
         case 0:
             if ((timeBeforeAppear -= dt) > 0) return;

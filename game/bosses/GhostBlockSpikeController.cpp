@@ -33,6 +33,6 @@ void GhostBlockSpikeController::FixedUpdate() {
     engine::Transform& t = transform();
     const engine::Vec3 p = t.position();
     const engine::Vec2 right = t.right();
-    const float step = moveSpeed * engine::Time::fixedDeltaTime;
+    const float step = moveSpeed * engine::Time::fixedDeltaTime();
     t.SetPosition(engine::Vec3{p.x + right.x * step, p.y + right.y * step, p.z});
 }

@@ -42,8 +42,8 @@ void GhostTrialManager::OnTrialStart() {
 
 engine::Routine GhostTrialManager::SpawnClock() {
     while (hitCount < totalNumber) {
-        const float next = engine::Time::time + spawnInterval;
-        co_await engine::WaitUntil([next] { return engine::Time::time >= next; });
+        const float next = engine::Time::time() + spawnInterval;
+        co_await engine::WaitUntil([next] { return engine::Time::time() >= next; });
         SpawnBlock();
     }
 }

@@ -164,7 +164,7 @@ void L1BossController::TickIntro() {
 }
 
 void L1BossController::TickIdle() {
-    _idleTimer += engine::Time::deltaTime;
+    _idleTimer += engine::Time::deltaTime();
     if (_idleTimer < idleTime) return;
     _state = BossState::Attack;
     if (_animator) _animator->SetTrigger(kAttack);
@@ -175,13 +175,13 @@ void L1BossController::TickIdle() {
 
 void L1BossController::TickWeak() {
     engine::Vec3 p = transform().position();
-    float y = p.y - _currentVelocity * engine::Time::deltaTime;
+    float y = p.y - _currentVelocity * engine::Time::deltaTime();
     if (y < groundLevel) {
         y = groundLevel;
         _currentVelocity = 0;
     }
     transform().SetPosition(engine::Vec3{p.x, y, p.z});
-    _currentVelocity += gravity * engine::Time::deltaTime;
+    _currentVelocity += gravity * engine::Time::deltaTime();
 }
 
 void L1BossController::TickAttack() {
@@ -223,7 +223,7 @@ bool L1BossController::TickSpecialAttack() {
     if (!_animator) return false;
     const engine::AnimationStateInfo current = _animator->GetCurrentStateInfo(0);
     if (current.IsName(kIdle)) {
-        _idleTimer += engine::Time::deltaTime;
+        _idleTimer += engine::Time::deltaTime();
         if (_idleTimer >= laserAttackTime) {
             const bool one = _attackEquation && _attackEquation->Result();
             Play(one ? kLaserOne : kLaserZero);
@@ -344,7 +344,7 @@ void L1BossController::Defeat() {
     engine::Log::Info("Boss Defeated!");
     _defeated = true;
     if (deathEffect) engine::Spawn(deathEffect, transform().position(), 0);
-    if (engine::MusicPlayer* music = engine::MusicPlayer::Instance()) music->StopMusic();
+    if (engine::MusicPlayer* music = engine::MusicPlayer::instance()) music->StopMusic();
     if (L1BossFinishTimeline) L1BossFinishTimeline->SetActive(true);
     SetBarsOnScreen(false);
     StopAllRoutines();
@@ -376,7 +376,7 @@ engine::Routine L1BossController::RecoverInTime() {
     float timer = 0;
     while (timer < weakTime) {
         if (_state != BossState::Weak) co_return;
-        timer += engine::Time::deltaTime;
+        timer += engine::Time::deltaTime();
         co_await engine::NextFrame();
     }
     // The weak time is over even if the next equation has not shown yet: the boss gets up either way.
@@ -403,7 +403,7 @@ engine::Routine L1BossController::Recover() {
     ResetForRecover();
     float timer = 0;
     for (;;) {
-        timer += engine::Time::deltaTime;
+        timer += engine::Time::deltaTime();
         co_await engine::NextFrame();
         if (_state != BossState::SpecialAttack || timer >= kRecoverMoveTime) break;
     }

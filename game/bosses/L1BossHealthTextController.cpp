@@ -52,7 +52,7 @@ void L1BossHealthTextController::Update() {
     if (shieldBar) shieldBar->fillAmount = b ? ShieldFill(b->RemainShieldHP(), b->shieldHP) : 0.f;
     if (!_frameRect) return;
     float& x = _frameRect->anchoredPosition.x;
-    const float step = kSlideSpeed * engine::Time::deltaTime;
+    const float step = kSlideSpeed * engine::Time::deltaTime();
     if (isOnScreen) x = x > targetX ? std::max(x - step, targetX) : targetX;
     else x = x < hiddenX ? std::min(x + step, hiddenX) : hiddenX;
 }

@@ -33,7 +33,7 @@ void LightningBackgroundController::Start() {
 void LightningBackgroundController::OnDestroy() { GameSettings::changed.Unsubscribe(this, &LightningBackgroundController::Apply); }
 
 void LightningBackgroundController::Apply() {
-    const bool flashes = GameSettings::Current().screenFlash;
+    const bool flashes = GameSettings::instance().screenFlash;
     for (Piece& p : _pieces)
         if (auto* anim = p.animator.get()) anim->SetBool(kLightning, flashes && p.rolledLit);
 }

@@ -31,7 +31,7 @@ long long LightningController::Limit() const {
 
 void LightningController::Update() {
     if (!IsCounting) return;
-    countingTime += engine::Time::deltaTime;
+    countingTime += engine::Time::deltaTime();
     if (countingTime < CountingInterval) return;
     ++lightningNumber;
     countingTime = 0;

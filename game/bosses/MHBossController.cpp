@@ -107,7 +107,7 @@ void MHBossController::BuildStates() {
 
     auto finished = [this] { return IsAnimationFinished(); };
     auto shotIs = [this, wait](bool one) {
-        return engine::Time::time > wait->idleFinishTimestamp && _attackEquation && _attackEquation->Result() == one;
+        return engine::Time::time() > wait->idleFinishTimestamp && _attackEquation && _attackEquation->Result() == one;
     };
     BossStateMachine& m = _stateMachine;
     m.AddTransition(intro, idle, finished);

@@ -38,9 +38,9 @@ IMHBoss_IdleInAnimation::IMHBoss_IdleInAnimation(Ref<AnimationController> animat
     : _animator(std::move(animator)), _animationName(std::move(animationName)), _idleTime(idleTime) {}
 void IMHBoss_IdleInAnimation::OnEnter() {
     PlayOnBase(_animator, _animationName);
-    idleFinishTimestamp = engine::Time::time + _idleTime;
+    idleFinishTimestamp = engine::Time::time() + _idleTime;
 }
-bool IMHBoss_IdleInAnimation::isIdleFinished() const { return engine::Time::time > idleFinishTimestamp; }
+bool IMHBoss_IdleInAnimation::isIdleFinished() const { return engine::Time::time() > idleFinishTimestamp; }
 
 IMHBoss_PlayAnimationWithName::IMHBoss_PlayAnimationWithName(Ref<AnimationController> animator, std::string name)
     : _animator(std::move(animator)), _name(std::move(name)) {}
@@ -78,14 +78,14 @@ IMHBoss_SpecialAttackWait::IMHBoss_SpecialAttackWait(Ref<EnemyHealth> equation, 
       _idleTime(idleTime) {}
 void IMHBoss_SpecialAttackWait::OnEnter() {
     PlayOnBase(_animator, _animationName);
-    idleFinishTimestamp = engine::Time::time + _idleTime;
+    idleFinishTimestamp = engine::Time::time() + _idleTime;
     if (_attackEquation) _attackEquation->OffShield();
     attackCounter = (attackCounter + 1) % kShotsPerAttack;
 }
 void IMHBoss_SpecialAttackWait::OnExit() {
     if (_attackEquation) _attackEquation->OnShield();
 }
-bool IMHBoss_SpecialAttackWait::isIdleFinished() const { return engine::Time::time > idleFinishTimestamp; }
+bool IMHBoss_SpecialAttackWait::isIdleFinished() const { return engine::Time::time() > idleFinishTimestamp; }
 
 IMHBoss_DyingState::IMHBoss_DyingState(Ref<EnemyHealth> enemyHealth, Ref<AnimationController> animator, float time,
                                        Ref<engine::SceneObject> equation, Ref<engine::SceneObject> body)
@@ -94,13 +94,13 @@ IMHBoss_DyingState::IMHBoss_DyingState(Ref<EnemyHealth> enemyHealth, Ref<Animati
 
 void IMHBoss_DyingState::OnEnter() {
     PlayOnBase(_animator, "EnterDying");
-    timeStamp = engine::Time::time;
+    timeStamp = engine::Time::time();
     finished = false;
     started = false;
 }
 
 void IMHBoss_DyingState::Tick() {
-    const float now = engine::Time::time;
+    const float now = engine::Time::time();
     if (now > timeStamp + timeBeforeStart && !started) {
         if (_enemyHealth) {
             _enemyHealth->type = EnemyHealth::EnemyType::Equation;

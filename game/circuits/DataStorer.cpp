@@ -62,11 +62,11 @@ Routine DataStorer::FillOwnState() {
     PlayState(*storedData ? "Empty_One" : "Empty_Zero");
     co_await WaitForSeconds(kFillSettle);
     if (!self) co_return;
-    const float deadline = Time::time + kMaxAnimationWait;
+    const float deadline = Time::time() + kMaxAnimationWait;
     // The predicate is built outside the co_await: g++ 12 destroys a temporary with a destructor in a
     // co_await expression twice, which would release the captured reference twice.
     std::function<bool()> finished = [self, deadline] {
-        return !self || self->AnimationFinished() || Time::time >= deadline;
+        return !self || self->AnimationFinished() || Time::time() >= deadline;
     };
     co_await WaitUntil(std::move(finished));
     if (self && !self->AnimationFinished())

@@ -2,7 +2,7 @@
 
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/player/PlayerAttack.h"
+#include "game/combat/PlayerAttack.h"
 
 using namespace engine;
 

@@ -65,7 +65,7 @@ void NormalGateController::FixedUpdate() {
         sceneObject().SetLayer(originalLayer);
         return;
     }
-    const float step = moveSpeed * Time::fixedDeltaTime;
+    const float step = moveSpeed * Time::fixedDeltaTime();
     const float dist = std::sqrt(distSq);
     _position = dist <= step ? targetPosition : _position + delta * (step / dist);
     if (Body* b = _body.get()) b->MovePosition(Vec2{_position.x, _position.y});

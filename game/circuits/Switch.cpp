@@ -4,7 +4,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/player/PlayerAttack.h"
+#include "game/combat/PlayerAttack.h"
 
 using namespace engine;
 
@@ -21,11 +21,11 @@ void Switch::Reflect(TypeBuilder<Switch>& t) {
 void Switch::Awake() { spriteRenderer = GetComponent<SpriteRenderer>(); }
 
 void Switch::OnTriggerEnter(Collider& other) {
-    if (Time::time < nextAvailable) return;
+    if (Time::time() < nextAvailable) return;
     if (!Player::PlayerAttack::FindOn(other)) return;  // also refuses a collider on a root object
     OnAttacked.Invoke();
     StartRoutine(ShowOn());
-    nextAvailable = Time::time + interval;
+    nextAvailable = Time::time() + interval;
 }
 
 Routine Switch::ShowOn() {

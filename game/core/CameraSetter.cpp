@@ -61,7 +61,7 @@ engine::Routine CameraSetter::CameraOrthographicSetter(float target, float time)
         // The step comes after the wait, so the frame the request arrived in counts once.
         co_await engine::EndOfFrame();
         if (!_virtualCamera) co_return;
-        float dt = engine::Time::deltaTime;
+        float dt = engine::Time::deltaTime();
         float& size = _virtualCamera->orthographicSize;
         float step = _rate * dt;
         size = std::abs(target - size) <= step ? target : size + (target > size ? step : -step);

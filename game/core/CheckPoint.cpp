@@ -57,5 +57,5 @@ void CheckPoint::Update() {
 
 void CheckPoint::ShowHint(bool show) {
     if (dialogHint) dialogHint->SetActive(show);
-    if (TouchUIController* touch = TouchUIController::Instance()) touch->SetInteractionButton(show);
+    if (TouchUIController* touch = TouchUIController::instance()) touch->SetInteractionButton(show);
 }

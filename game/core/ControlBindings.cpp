@@ -184,6 +184,6 @@ InputDevice ControlBindings::PromptDevice(const engine::InputSystem& input) {
     InputDevice d = input.lastDevice();
     if (d != InputDevice::None) return d;
     // Nothing pressed yet: a touch screen shows its buttons from the start, so name those.
-    engine::EventSystem* events = engine::EventSystem::Current();
+    engine::EventSystem* events = engine::GetSystem<engine::EventSystem>();
     return events && events->touchMode() ? InputDevice::Touch : InputDevice::Keyboard;
 }

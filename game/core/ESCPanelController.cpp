@@ -40,7 +40,7 @@ void ESCPanelController::Awake() {
     wKey_ = Keyboard::KeyFromName("W");
     downKey_ = Keyboard::KeyFromName("DownArrow");
     sKey_ = Keyboard::KeyFromName("S");
-    if (InputSystem* input = InputSystem::current()) startAction_ = input->ActionId("UIStart");
+    if (InputSystem* input = GetSystem<InputSystem>()) startAction_ = input->ActionId("UIStart");
     if (!ESCPanel) {
         Log::Warning("ESCPanelController: no ESCPanel");
         return;
@@ -77,7 +77,7 @@ void ESCPanelController::Update() {
     if (!keyboard) return;
 
     bool escape = keyboard->WasPressedThisFrame(escapeKey_);
-    InputSystem* input = InputSystem::current();
+    InputSystem* input = GetSystem<InputSystem>();
     bool start = !escape && input && startAction_ >= 0 && input->WasPressedThisFrame(startAction_);
     // The options screen and a row waiting for a key take these keys for themselves.
     if ((escape || start) && (OptionsMenu::AnyOpen() || BindingButton::AnyBusy())) escape = start = false;
@@ -88,7 +88,7 @@ void ESCPanelController::Update() {
     }
     if (!ESCPanel->activeSelf()) return;
 
-    float step = kScrollPerSecond * Time::unscaledDeltaTime;
+    float step = kScrollPerSecond * Time::unscaledDeltaTime();
     if (keyboard->IsHeld(upKey_) || keyboard->IsHeld(wKey_)) {
         Log::Info("up arrow key was pressed");
         if (Scrollbar* bar = m_Scrollbar.get()) bar->SetValue(math::Clamp01(bar->value() + step));
@@ -109,11 +109,11 @@ void ESCPanelController::SetPaused(bool paused) {
     if (paused && !ESCPanel->activeSelf() && DialogRunning()) return;
     if (!paused) OptionsMenu::CloseAll();
     ESCPanel->SetActive(paused);
-    if (TouchUIController* touch = TouchUIController::Instance()) touch->SetTouchUIParentWithPauseUI(paused);
-    Time::timeScale = paused ? 0.f : 1.f;
+    if (TouchUIController* touch = TouchUIController::instance()) touch->SetTouchUIParentWithPauseUI(paused);
+    Time::SetTimeScale(paused ? 0.f : 1.f);
     SwitchHeroInput(paused);
 
-    if (EventSystem* events = EventSystem::Current()) {
+    if (EventSystem* events = GetSystem<EventSystem>()) {
         if (paused) {
             if (firstSelected) events->SetSelected(firstSelected.get());
         } else {
@@ -144,7 +144,7 @@ void ESCPanelController::SwitchHeroInput(bool paused) {
 
 void ESCPanelController::OnDisable() {
     // Leaving (a scene change, the panel's object switched off) while paused must not freeze the next scene.
-    if (isPaused()) Time::timeScale = 1.f;
+    if (isPaused()) Time::SetTimeScale(1.f);
 }
 
 void ESCPanelController::RestartFromCheckPoint() {

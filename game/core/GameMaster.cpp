@@ -95,7 +95,7 @@ Routine GameMaster::SceneTransition(bool isIn, float waitTime) {
     SetFade(start);
     float timer = 0;
     while (timer < waitTime) {
-        timer += Time::deltaTime;
+        timer += Time::deltaTime();
         SetFade(start + change * math::Clamp01(timer / waitTime));
         co_await NextFrame();
     }
@@ -148,7 +148,7 @@ void GameMaster::LoadNextLevel() {
 }
 
 void GameMaster::ReloadLevel() {
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->Stop();
+    if (MusicPlayer* music = MusicPlayer::instance()) music->Stop();
     if (auto* sound = sceneObject().GetComponentInChildren<RandomAudioPlayer>(true)) sound->PlayRandomSound();
     if (reloadOnDeath) StartRoutine(LoadLevel(runtime().activeScene().buildIndex, kDeathWait));
     else StartRoutine(WaitAndReloadLevel(kDeathWait));
@@ -168,12 +168,12 @@ Routine GameMaster::WaitAndReloadLevel(float waitTime) {
     co_await WaitForSeconds(kRespawnPause);
     co_await SceneTransition(true, transitionTime);
     if (playerHealth) playerHealth->sceneObject().SetActive(true);
-    if (MusicPlayer* music = MusicPlayer::Instance(); music && playMusicOnReload) music->Play();
+    if (MusicPlayer* music = MusicPlayer::instance(); music && playMusicOnReload) music->Play();
 }
 
 void GameMaster::RememberProgress(const Runtime::SceneInfo& scene) {
     // A scene with the hero in it is a place to come back to; the title and the cut-scenes have none.
-    GameSettings& settings = GameSettings::Current();
+    GameSettings& settings = GameSettings::instance();
     if (scene.buildIndex <= settings.furthestLevel) return;
     settings.furthestLevel = scene.buildIndex;
     GameSettings::Commit();
@@ -202,7 +202,7 @@ void GameMaster::LoadTitle() {
 }
 
 int GameMaster::ContinueLevel() {
-    int level = GameSettings::Current().furthestLevel;
+    int level = GameSettings::instance().furthestLevel;
     return level > 0 && level < Scenes::sceneCountInBuild() ? level : -1;
 }
 

@@ -8,7 +8,7 @@ namespace {
 constexpr float kSilence = -80.f;  // the mixer's floor
 }  // namespace
 
-GameSettings& GameSettings::Current() {
+GameSettings& GameSettings::instance() {
     static GameSettings settings;
     return settings;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // GameSettings: what the player chose and how far they got, for the whole process. Behaviours read
-// Current() when they wake and listen to `changed`; whoever edits the values calls Commit(), which tells
+// instance() when they wake and listen to `changed`; whoever edits the values calls Commit(), which tells
 // the listeners and asks the store (SettingsStore) to write the file. Volumes are slider positions 0..1;
 // VolumeToDecibels turns them into the mixer's attenuation on a curve that sounds even.
 #include <map>
@@ -26,7 +26,7 @@ struct GameSettings {
     bool operator==(const GameSettings&) const = default;
 
     /// The settings of this run (defaults until the store loads a file).
-    static GameSettings& Current();
+    static GameSettings& instance();
     /// Tells every listener and saves through the store, when one is open.
     static void Commit();
     static inline engine::Event<> changed;

@@ -21,7 +21,7 @@ void TransitionSceneManager::Reflect(TypeBuilder<TransitionSceneManager>& t) {
 
 void TransitionSceneManager::LoadNextLevel() {
     NextLevel("TransitionSceneManager");
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->Mute(kMusicFade);
+    if (MusicPlayer* music = MusicPlayer::instance()) music->Mute(kMusicFade);
 }
 
 REGISTER_COMPONENT(CutSceneManager)

@@ -10,7 +10,7 @@
 SettingsApplier::SettingsApplier() {
     token_ = GameSettings::changed.Subscribe([] { Apply(); });
     windowToken_ = engine::Window::fullscreenChanged.Subscribe([](bool on) {
-        GameSettings& s = GameSettings::Current();
+        GameSettings& s = GameSettings::instance();
         if (s.fullscreen == on) return;
         s.fullscreen = on;
         GameSettings::Commit();
@@ -24,7 +24,7 @@ SettingsApplier::~SettingsApplier() {
 }
 
 void SettingsApplier::Apply() {
-    const GameSettings& s = GameSettings::Current();
+    const GameSettings& s = GameSettings::instance();
     engine::AudioMixer& mixer = engine::AudioMixer::Main();
     mixer.SetFloat("MusicVolume", GameSettings::VolumeToDecibels(s.musicVolume));
     mixer.SetFloat("SfxVolume", GameSettings::VolumeToDecibels(s.effectsVolume));
@@ -36,5 +36,5 @@ void SettingsApplier::Apply() {
         appliedFullscreen = s.fullscreen;
         if (w->fullscreen() != s.fullscreen) w->SetFullscreen(s.fullscreen);
     }
-    if (engine::InputSystem* input = engine::InputSystem::current()) ControlBindings::Apply(*input, s);
+    if (engine::InputSystem* input = engine::GetSystem<engine::InputSystem>()) ControlBindings::Apply(*input, s);
 }

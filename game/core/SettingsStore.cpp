@@ -70,7 +70,7 @@ bool SettingsStore::Parse(const std::string& text, GameSettings& out, std::strin
         out = std::move(s);
         return true;
     } catch (const YAML::Exception& e) {
-        error = e.what();
+        error = engine::DataError::From(kFileName, e).what();
         return false;
     } catch (const engine::DataError& e) {
         error = e.what();
@@ -141,11 +141,11 @@ bool SettingsStore::Save(const std::string& path, const GameSettings& s) {
 
 void SettingsStore::Open(const std::string& path) {
     path_ = path;
-    GameSettings::Current() = GameSettings{};
-    if (!path.empty()) Load(path, GameSettings::Current());
+    GameSettings::instance() = GameSettings{};
+    if (!path.empty()) Load(path, GameSettings::instance());
     GameSettings::changed.Invoke();
 }
 
 void SettingsStore::SaveCurrent() {
-    if (!path_.empty()) Save(path_, GameSettings::Current());
+    if (!path_.empty()) Save(path_, GameSettings::instance());
 }

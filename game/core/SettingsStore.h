@@ -10,7 +10,7 @@
 
 class SettingsStore {
 public:
-    /// Reads `path` into GameSettings::Current() and saves there from now on; "" keeps them in memory.
+    /// Reads `path` into GameSettings::instance() and saves there from now on; "" keeps them in memory.
     static void Open(const std::string& path);
     /// settings.yaml in SDL's preference folder for this game; "" when SDL cannot give one.
     static std::string DefaultPath();
@@ -23,7 +23,7 @@ public:
     static bool Load(const std::string& path, GameSettings& out);
     /// Writes atomically; false and a warning on failure (the old file stays).
     static bool Save(const std::string& path, const GameSettings& s);
-    /// Saves Current() to the open path, if any.
+    /// Saves instance() to the open path, if any.
     static void SaveCurrent();
 
 private:

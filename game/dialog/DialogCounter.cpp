@@ -40,14 +40,14 @@ void DialogCounter::AddDialog(const std::string& dialog) {
 }
 
 Routine DialogCounter::Fade() {
-    for (float t = 0; t < fadeTime; t += Time::deltaTime) {
+    for (float t = 0; t < fadeTime; t += Time::deltaTime()) {
         if (canvasGroup) canvasGroup->alpha = t / fadeTime;
         co_await NextFrame();
     }
     // The fade-in stops one frame short of 1; the hold shows the counter fully.
     if (canvasGroup) canvasGroup->alpha = 1;
     co_await WaitForSeconds(holdTime);
-    for (float t = 0; t < fadeTime; t += Time::deltaTime) {
+    for (float t = 0; t < fadeTime; t += Time::deltaTime()) {
         if (canvasGroup) canvasGroup->alpha = 1 - t / fadeTime;
         co_await NextFrame();
     }
@@ -55,8 +55,8 @@ Routine DialogCounter::Fade() {
 }
 
 Routine DialogCounter::Rainbow(float duration) {
-    for (float elapsed = 0; elapsed < duration; elapsed += Time::deltaTime) {
-        float t = 2 * Time::time;
+    for (float elapsed = 0; elapsed < duration; elapsed += Time::deltaTime()) {
+        float t = 2 * Time::time();
         float hue = 1 - std::fabs(std::clamp(std::fmod(t, 2.f), 0.f, 2.f) - 1);
         if (text) text->color = Color::HSVToRGB(hue, 1, 1);
         co_await NextFrame();

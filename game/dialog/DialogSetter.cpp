@@ -63,7 +63,7 @@ void DialogSetter::ShowPrompt(bool show) {
     if (show == _prompting) return;
     _prompting = show;
     if (interactionHint) interactionHint->SetActive(show);
-    if (TouchUIController* touch = TouchUIController::Instance()) touch->SetInteractionButton(show);
+    if (TouchUIController* touch = TouchUIController::instance()) touch->SetInteractionButton(show);
 }
 
 void DialogSetter::Update() {

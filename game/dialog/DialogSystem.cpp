@@ -118,12 +118,12 @@ void DialogSystem::OnEnable() {
         hero->onDialog = true;
     }
     if (auto* counter = runtime().FindObjectOfType<DialogCounter>()) counter->AddDialog(textFile->resourceName());
-    if (TouchUIController* touch = TouchUIController::Instance()) touch->SetTouchUIParent(false);
+    if (TouchUIController* touch = TouchUIController::instance()) touch->SetTouchUIParent(false);
     if (SkipHint) SkipHint->alpha = 0;
     isSkipHintShow = false;
     lastClickTime = 0;
     fastClickCount = 0;
-    if (MusicPlayer* music = MusicPlayer::Instance(); music && enableMusicControl) {
+    if (MusicPlayer* music = MusicPlayer::instance(); music && enableMusicControl) {
         music->StopFades();
         music->FadeTo(MusicChannel::Music, 0, kMusicFade);
         music->SetVolume(MusicChannel::Ambient, music->ambientVolume);
@@ -135,14 +135,14 @@ void DialogSystem::OnDisable() {
     if (!_setUp) return;
     _setUp = false;
     if (healthTextController) healthTextController->isOnScreen = true;
-    if (TouchUIController* touch = TouchUIController::Instance()) touch->SetTouchUIParent(true);
+    if (TouchUIController* touch = TouchUIController::instance()) touch->SetTouchUIParent(true);
     if (Player::PlayerController* hero = FindHero()) {
         if (auto* input = hero->GetComponent<PlayerInput>()) input->SwitchCurrentActionMap("Player");
         hero->OnDialogConfirm.Unsubscribe(this, &DialogSystem::OnUIConfirm);
         hero->OnDialogSkip.Unsubscribe(this, &DialogSystem::OnUIStart);
     }
     onSkip = false;
-    if (MusicPlayer* music = MusicPlayer::Instance(); music && enableMusicControl) {
+    if (MusicPlayer* music = MusicPlayer::instance(); music && enableMusicControl) {
         music->StopFades();
         music->FadeTo(MusicChannel::Music, music->musicVolume, kMusicFade);
         music->FadeTo(MusicChannel::Ambient, 0, kMusicFade);
@@ -170,7 +170,7 @@ void DialogSystem::OnConfirm() {
     else if (!cancelTyping) StartRoutine(SetTextUI());
 
     if (isSkipHintShow || onSkip) return;
-    if (Time::time - lastClickTime < fastClickThreshold) {
+    if (Time::time() - lastClickTime < fastClickThreshold) {
         if (++fastClickCount >= fastClickLimit) {
             StartRoutine(ShowSkipHint());
             isSkipHintShow = true;
@@ -178,7 +178,7 @@ void DialogSystem::OnConfirm() {
     } else {
         fastClickCount = 0;
     }
-    lastClickTime = Time::time;
+    lastClickTime = Time::time();
     Log::Info("fastClickCount" + std::to_string(fastClickCount));
 }
 
@@ -248,14 +248,14 @@ Routine DialogSystem::SetTextUI() {
 Routine DialogSystem::ShowSkipHint() {
     if (!SkipHint) co_return;
     while (SkipHint && SkipHint->alpha < 1) {
-        SkipHint->alpha += Time::deltaTime;
+        SkipHint->alpha += Time::deltaTime();
         co_await NextFrame();
     }
     if (!SkipHint) co_return;
     SkipHint->alpha = 1;
     co_await WaitForSeconds(kSkipHintHold);
     while (SkipHint && SkipHint->alpha > 0) {
-        SkipHint->alpha -= Time::deltaTime;
+        SkipHint->alpha -= Time::deltaTime();
         co_await NextFrame();
     }
     if (SkipHint) SkipHint->alpha = 0;

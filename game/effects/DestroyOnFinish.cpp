@@ -7,6 +7,6 @@ REGISTER_COMPONENT(DestroyOnFinish)
 void DestroyOnFinish::Reflect(engine::TypeBuilder<DestroyOnFinish>& t) { t.Field("destoryTime", &DestroyOnFinish::destoryTime); }
 
 void DestroyOnFinish::Update() {
-    destoryTime -= engine::Time::deltaTime;
+    destoryTime -= engine::Time::deltaTime();
     if (destoryTime <= 0 && !sceneObject().IsDestroying()) engine::Destroy(&sceneObject());
 }

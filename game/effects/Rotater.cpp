@@ -6,4 +6,4 @@
 REGISTER_COMPONENT(Rotater)
 void Rotater::Reflect(engine::TypeBuilder<Rotater>&) {}
 
-void Rotater::Update() { transform().localRotation += kDegreesPerSecond * engine::Time::deltaTime; }
+void Rotater::Update() { transform().localRotation += kDegreesPerSecond * engine::Time::deltaTime(); }

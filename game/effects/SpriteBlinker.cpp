@@ -16,12 +16,12 @@ void SpriteBlinker::Reflect(engine::TypeBuilder<SpriteBlinker>& t) {
 void SpriteBlinker::Start() {
     spriteRenderer = GetComponent<engine::SpriteRenderer>();
     meshRenderer = GetComponent<engine::TextRenderer>();
-    timestamp = engine::Time::time;
+    timestamp = engine::Time::time();
 }
 
 void SpriteBlinker::Update() {
-    if (engine::Time::time - timestamp <= blinkSpeed) return;
-    timestamp = engine::Time::time;
+    if (engine::Time::time() - timestamp <= blinkSpeed) return;
+    timestamp = engine::Time::time();
     if (engine::SpriteRenderer* s = spriteRenderer.get()) s->SetEnabled(!s->enabled());
     if (engine::TextRenderer* m = meshRenderer.get()) m->SetEnabled(!m->enabled());
 }

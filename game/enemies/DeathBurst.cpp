@@ -27,7 +27,7 @@ void DeathBurst::Awake() {
 void DeathBurst::Start() { _startScale = transform().localScale; }
 
 void DeathBurst::Update() {
-    _age += engine::Time::deltaTime;
+    _age += engine::Time::deltaTime();
     const float t = lifeTime > 0 ? engine::math::Clamp01(_age / lifeTime) : 1.f;
     const float s = engine::math::Lerp(1.f, growth, t);
     transform().localScale = {_startScale.x * s, _startScale.y * s, _startScale.z};

@@ -40,7 +40,7 @@ void EnemyController::Awake() {
 }
 
 void EnemyController::FixedUpdate() {
-    if (_knockCounter > 0) _knockCounter -= engine::Time::fixedDeltaTime;
+    if (_knockCounter > 0) _knockCounter -= engine::Time::fixedDeltaTime();
 }
 
 void EnemyController::KnockOff(engine::Vec2 direction) {

@@ -58,17 +58,17 @@ void EnemyCorpse::SetSpeed() {
         engine::Log::Warning("EnemyCorpse on " + sceneObject().Path() + " has no Body to fling");
     }
     _shatter = GetComponent<engine::SpriteShatter>();
-    startTime = engine::Time::time;
+    startTime = engine::Time::time();
 }
 
 void EnemyCorpse::Update() {
-    if (isDead || engine::Time::time - startTime <= lifeTime) return;
+    if (isDead || engine::Time::time() - startTime <= lifeTime) return;
     isDead = true;
     Shatter();
 }
 
 void EnemyCorpse::Shatter() {
-    const float now = engine::Time::time;
+    const float now = engine::Time::time();
     const engine::Vec3 position = transform().position();
     // A fresh run's clock starts again at 0; a stamp from the previous run must not mute this one.
     if (lastExpSoundTime > now) lastExpSoundTime = 0;

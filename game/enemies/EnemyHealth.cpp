@@ -9,11 +9,11 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Collider.h"
 #include "game/audio/RandomAudioPlayer.h"
-#include "game/enemies/EnemyAttack.h"
+#include "game/combat/EnemyAttack.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyRenderer.h"
 #include "game/enemies/EquationRenderer.h"
-#include "game/player/PlayerAttack.h"
 
 REGISTER_COMPONENT(EnemyHealth)
 void EnemyHealth::Reflect(engine::TypeBuilder<EnemyHealth>& t) {
@@ -113,9 +113,9 @@ void EnemyHealth::OnTriggerEnter(engine::Collider& other) {
     const Player::PlayerAttack* attack = Player::PlayerAttack::FindOn(other);  // null for a root collider
     if (!attack) return;
     // A blade overlapping two of this enemy's colliders reports one enter for each: it is still one blow.
-    if (attack == _lastBlade.get() && engine::Time::fixedStepCount == _lastBladeStep) return;
+    if (attack == _lastBlade.get() && engine::Time::fixedStepCount() == _lastBladeStep) return;
     _lastBlade = const_cast<Player::PlayerAttack*>(attack);
-    _lastBladeStep = engine::Time::fixedStepCount;
+    _lastBladeStep = engine::Time::fixedStepCount();
     TakeHit(attack->AttackCategory, attack->AttackDamage, attack->transform().position().x);
 }
 

@@ -58,7 +58,7 @@ void FlyEnemyController::FixedUpdate() {
     if (HasTarget() && _playerTransform.Alive()) {
         const engine::Vec3 hero = _playerTransform.Position();
         d = Direction(here, hero);
-        const float swing = std::sin(kSwingRate * engine::Time::time + _randomSwingOffset);
+        const float swing = std::sin(kSwingRate * engine::Time::time() + _randomSwingOffset);
         facingDirection = d.x < 0 ? -1.f : 1.f;
         if ((hero - here).Length() <= kArrived) d = {};
         else d.y += swingSpeed * swing;

@@ -67,7 +67,7 @@ void MagnetMineController::FixedUpdate() {
     if (Steer(target)) {
         body->AddImpulse((target - v) * kSteering);
     } else {
-        float keep = std::max(0.f, 1 - drag * engine::Time::fixedDeltaTime);
+        float keep = std::max(0.f, 1 - drag * engine::Time::fixedDeltaTime());
         body->SetVelocity(v * keep);
     }
 }

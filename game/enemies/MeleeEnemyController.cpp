@@ -48,7 +48,7 @@ void MeleeEnemyController::FixedUpdate() {
     if (IsHurt()) return;
     engine::Body* body = _body.get();
     const float vx = body ? body->velocity().x : 0.f;
-    const float dt = engine::Time::fixedDeltaTime;
+    const float dt = engine::Time::fixedDeltaTime();
     switch (state) {
         case MeleeEnemyState::Idle:
         case MeleeEnemyState::Attack:

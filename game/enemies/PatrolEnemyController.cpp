@@ -23,6 +23,6 @@ void PatrolEnemyController::FixedUpdate() {
     const float vx = body->velocity().x;
     body->AddImpulse({(facingDirection * moveSpeed - vx) * kSteering, 0});
     // The turn shows from the next step's impulse; an airborne walker keeps its facing.
-    if (IsGround && CheckForObstacle(moveSpeed * engine::Time::fixedDeltaTime + kLookAhead))
+    if (IsGround && CheckForObstacle(moveSpeed * engine::Time::fixedDeltaTime() + kLookAhead))
         facingDirection = -facingDirection;
 }

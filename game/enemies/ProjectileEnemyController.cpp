@@ -60,11 +60,11 @@ float ProjectileEnemyController::LaunchAngle(float v, float h, float dx, float d
 void ProjectileEnemyController::Update() {
     if (!HasTarget()) return;
     if (timeBeforeFire > 0) {
-        timeBeforeFire -= engine::Time::deltaTime;
+        timeBeforeFire -= engine::Time::deltaTime();
         return;
     }
-    if (engine::Time::time < nextGCount) return;
-    nextGCount = engine::Time::time + generatorInterval;
+    if (engine::Time::time() < nextGCount) return;
+    nextGCount = engine::Time::time() + generatorInterval;
     StartRoutine(LaunchSequence());
 }
 

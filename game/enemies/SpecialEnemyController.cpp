@@ -85,7 +85,7 @@ void SpecialEnemyController::FixedUpdate() {
     if (IsHurt()) return;
     engine::Body* body = _body.get();
     const float vx = body ? body->velocity().x : 0.f;
-    const float dt = engine::Time::fixedDeltaTime;
+    const float dt = engine::Time::fixedDeltaTime();
     switch (state) {
         case SpecialEnemyState::Idle:
             if (body) body->AddImpulse({-vx, 0});
@@ -164,7 +164,7 @@ engine::Routine SpecialEnemyController::AnswerTimer(float time) {
     if (time <= 0) time = recoverTime;
     float counter = 0;
     while (counter < time) {
-        counter += engine::Time::fixedDeltaTime;
+        counter += engine::Time::fixedDeltaTime();
         co_await engine::NextFixedStep();
         if (deathCount != 1) co_return;  // killed for good, or already recovered
     }

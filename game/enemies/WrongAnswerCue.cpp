@@ -42,8 +42,8 @@ void WrongAnswerCue::Show() {
 
 void WrongAnswerCue::Update() {
     if (_left <= 0) return;
-    _left -= engine::Time::deltaTime;
-    _elapsed += engine::Time::deltaTime;
+    _left -= engine::Time::deltaTime();
+    _elapsed += engine::Time::deltaTime();
     if (_left <= 0) {
         transform().localPosition = _rest;
         if (mark) mark->SetActive(false);

@@ -10,8 +10,8 @@
 #include "engine/core/Project.h"
 #include "engine/core/Time.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/physics/PhysicsCodecs.h"
 #include "game/audio/RandomAudioPlayer.h"
-#include "game/player/PlayerStateCodecs.h"
 
 namespace Player {
 
@@ -209,7 +209,7 @@ void PlayerController::FindContacts() {
 // ---- movement ----
 
 float PlayerController::FallingChange(float vy) const {
-    float next = std::max(vy - _gravity * gravityMultiplier * engine::Time::fixedDeltaTime, -maxFallSpeed);
+    float next = std::max(vy - _gravity * gravityMultiplier * engine::Time::fixedDeltaTime(), -maxFallSpeed);
     return next - vy;
 }
 
@@ -224,7 +224,7 @@ void PlayerController::UpdateMovementState() {
     if (_wantsToJump && IsJumping()) {
         // The held rise: plain gravity, and a head bump ends the timed part at once.
         _wasOnTheGround = false;
-        dy = -(_gravity * engine::Time::fixedDeltaTime);
+        dy = -(_gravity * engine::Time::fixedDeltaTime());
         if (_ceilingContact) jumpStopwatch.Reset();
     } else if (_groundContact) {
         _wasOnTheGround = true;

@@ -18,7 +18,7 @@
 #include "engine/data/Reflection.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
-#include "game/core/FixedStopwatch.h"
+#include "game/combat/FixedStopwatch.h"
 
 class RandomAudioPlayer;
 namespace engine { class Template; }

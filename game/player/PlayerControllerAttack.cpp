@@ -41,7 +41,7 @@ void PlayerController::OnAttackButton(int bit, engine::InputValue value) {
         held = true;
         if (onDialog || charging) return;
         if (!otherCharging) charging = true;
-        stamp = engine::Time::time;
+        stamp = engine::Time::time();
         RequestAttack(bit, false);
         return;
     }
@@ -49,11 +49,11 @@ void PlayerController::OnAttackButton(int bit, engine::InputValue value) {
     if (onDialog) return;
     if (charging) {
         charging = false;
-        if (engine::Time::time - stamp >= AttackChargeTime) RequestAttack(bit, true);
+        if (engine::Time::time() - stamp >= AttackChargeTime) RequestAttack(bit, true);
     }
     if (otherHeld && !otherCharging) {
         otherCharging = true;
-        otherStamp = engine::Time::time;
+        otherStamp = engine::Time::time();
     }
 }
 

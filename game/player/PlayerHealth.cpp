@@ -10,7 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/platform/Haptics.h"
 #include "game/audio/RandomAudioPlayer.h"
-#include "game/enemies/EnemyAttack.h"
+#include "game/combat/EnemyAttack.h"
 #include "game/player/PlayerController.h"
 
 namespace Player {

@@ -110,9 +110,9 @@ void PlayerMagnetController::ChangePlayerGravity() {
 
 void PlayerMagnetController::Update() {
     if (magnetic == kNone) return;
-    if (engine::Time::time <= blinkCounter) return;
+    if (engine::Time::time() <= blinkCounter) return;
     if (engine::SpriteRenderer* sp = _sp.get()) sp->SetEnabled(!sp->enabled());
-    blinkCounter = engine::Time::time + blinkTime;
+    blinkCounter = engine::Time::time() + blinkTime;
 }
 
 }  // namespace Player

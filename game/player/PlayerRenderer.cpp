@@ -141,7 +141,7 @@ void PlayerRenderer::WriteDrivers() {
 void PlayerRenderer::UpdateCharge() {
     const PlayerController& pc = *_controller;
     // The same test the controller makes on release, so the ring shows exactly when a release charges.
-    const float now = engine::Time::time;
+    const float now = engine::Time::time();
     _isZeroChargeDone = pc.IsAttackDown_Zero && now - pc.LastAttackTimeStamp_Zero() >= pc.AttackChargeTime;
     _isOneChargeDone = pc.IsAttackDown_One && now - pc.LastAttackTimeStamp_One() >= pc.AttackChargeTime;
 

@@ -31,7 +31,7 @@ constexpr std::array<std::string_view, 14> kPadButtons = {
 std::string PadPath(std::string_view button) { return "<Gamepad>/" + std::string(button); }
 
 void HoldNavigation(bool held) {
-    if (auto* events = engine::EventSystem::Current()) events->navigationHeld = held;
+    if (auto* events = engine::GetSystem<engine::EventSystem>()) events->navigationHeld = held;
 }
 }  // namespace
 
@@ -49,7 +49,7 @@ void BindingButton::OnDisable() {
 void BindingButton::Refresh() {
     if (_listening) return;
     engine::Text* t = label.get();
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!t || !input) return;
     auto paths = ControlBindings::PathsOf(*input, action, device);
     t->text = paths.empty() ? "-" : ControlBindings::DisplayName(paths.front());
@@ -62,7 +62,7 @@ void BindingButton::Say(const std::string& text) {
 void BindingButton::Listen() {
     if (_listening) return;
     _listening = true;
-    _listenFrame = engine::Time::frameCount;
+    _listenFrame = engine::Time::frameCount();
     ++listeners_;
     HoldNavigation(true);
     if (engine::Text* t = label.get()) t->text = device == engine::InputDevice::Gamepad ? "press a button" : "press a key";
@@ -71,7 +71,7 @@ void BindingButton::Listen() {
 }
 
 std::string BindingButton::PressedPath() {
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) return "";
     if (device == engine::InputDevice::Keyboard) {
         const engine::Keyboard& kb = input->keyboard();
@@ -91,11 +91,11 @@ std::string BindingButton::PressedPath() {
 
 void BindingButton::Update() {
     if (!_listening) return;
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) return;
     // The press that started listening (a confirm key, a pad button) is not the new control: whatever is
     // down in that frame has to come up before it counts.
-    if (engine::Time::frameCount == _listenFrame) {
+    if (engine::Time::frameCount() == _listenFrame) {
         _heldPad.clear();
         for (std::string_view b : kPadButtons)
             if (input->ReadControl(PadPath(b)).x > 0.5f) _heldPad.insert(PadPath(b));
@@ -113,21 +113,21 @@ void BindingButton::Update() {
     if (!path.empty()) Choose(path);
 }
 
-bool BindingButton::AnyBusy() { return listeners_ > 0 || stoppedFrame_ == engine::Time::frameCount; }
+bool BindingButton::AnyBusy() { return listeners_ > 0 || stoppedFrame_ == engine::Time::frameCount(); }
 
 void BindingButton::StopListening() {
     if (!_listening) return;
     _listening = false;
     --listeners_;
-    stoppedFrame_ = engine::Time::frameCount;
+    stoppedFrame_ = engine::Time::frameCount();
     HoldNavigation(listeners_ > 0);
 }
 
 void BindingButton::Choose(const std::string& path) {
     StopListening();
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) return;
-    std::string refusal = ControlBindings::Rebind(*input, GameSettings::Current(), action, device, path);
+    std::string refusal = ControlBindings::Rebind(*input, GameSettings::instance(), action, device, path);
     Say(refusal);
     if (refusal.empty()) GameSettings::Commit();
     Refresh();

@@ -56,12 +56,12 @@ void HealthTextController::Update() {
         bar->fillAmount = engine::math::Clamp01(fill);
         // Low health pulses; an empty bar (dead, respawning) says enough on its own.
         bool low = fill > 0 && fill <= lowHealthFraction;
-        float pulse = low ? 0.5f - 0.5f * std::cos(engine::Time::time * kPulsePerSecond * 2 * 3.14159265f) : 0.f;
+        float pulse = low ? 0.5f - 0.5f * std::cos(engine::Time::time() * kPulsePerSecond * 2 * 3.14159265f) : 0.f;
         bar->color = engine::Color::Lerp(_fillColor, lowHealthColor, pulse);
     }
     if (!_frameRect) return;
     float& x = _frameRect->anchoredPosition.x;
-    float step = kSlideSpeed * engine::Time::deltaTime;
+    float step = kSlideSpeed * engine::Time::deltaTime();
     if (isOnScreen) x = x < targetX ? std::min(x + step, targetX) : targetX;
     else x = x > hiddenX ? std::max(x - step, hiddenX) : hiddenX;
 }

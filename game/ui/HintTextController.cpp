@@ -37,7 +37,7 @@ void HintTextController::SetHint(const std::string& hint, float showTime) {
 
 void HintTextController::Write() {
     engine::Text* label = Label();
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) {
         if (label) label->text = _hint;
         return;
@@ -51,7 +51,7 @@ void HintTextController::Write() {
 
 void HintTextController::Update() {
     if (_timeCounter > 0) {
-        _timeCounter -= engine::Time::deltaTime;
+        _timeCounter -= engine::Time::deltaTime();
         Write();
         return;
     }

@@ -12,13 +12,13 @@ void MenuSounds::Reflect(engine::TypeBuilder<MenuSounds>& t) {
 
 void MenuSounds::OnEnable() {
     pressToken_ = engine::Button::anyPressed.Subscribe([this] { OnPress(); });
-    if (engine::EventSystem* events = engine::EventSystem::Current())
+    if (engine::EventSystem* events = engine::GetSystem<engine::EventSystem>())
         moveToken_ = events->selectionMoved.Subscribe([this] { OnMove(); });
 }
 
 void MenuSounds::OnDisable() {
     engine::Button::anyPressed.Unsubscribe(pressToken_);
-    if (engine::EventSystem* events = engine::EventSystem::Current()) events->selectionMoved.Unsubscribe(moveToken_);
+    if (engine::EventSystem* events = engine::GetSystem<engine::EventSystem>()) events->selectionMoved.Unsubscribe(moveToken_);
     pressToken_ = moveToken_ = 0;
 }
 

@@ -20,14 +20,14 @@ void OptionsMenu::Reflect(engine::TypeBuilder<OptionsMenu>& t) {
 
 void OptionsMenu::Awake() {
     _escapeKey = engine::Keyboard::KeyFromName("Escape");
-    if (engine::InputSystem* input = engine::InputSystem::current()) _startAction = input->ActionId("UIStart");
+    if (engine::InputSystem* input = engine::GetSystem<engine::InputSystem>()) _startAction = input->ActionId("UIStart");
     if (!panel) engine::Log::Warning(engine::Runtime::Describe(this) + ": no panel");
     else panel->SetActive(false);
 }
 
 bool OptionsMenu::isOpen() const { return panel && panel->activeSelf(); }
 
-bool OptionsMenu::AnyOpen() { return openCount_ > 0 || closedFrame_ == engine::Time::frameCount; }
+bool OptionsMenu::AnyOpen() { return openCount_ > 0 || closedFrame_ == engine::Time::frameCount(); }
 
 void OptionsMenu::CloseAll() {
     engine::Runtime* rt = engine::Runtime::CurrentOrNull();
@@ -39,7 +39,7 @@ void OptionsMenu::CloseAll() {
 
 void OptionsMenu::Open() {
     if (!panel || isOpen()) return;
-    engine::EventSystem* events = engine::EventSystem::Current();
+    engine::EventSystem* events = engine::GetSystem<engine::EventSystem>();
     _returnTo = events ? events->selected() : nullptr;
     panel->SetActive(true);
     ++openCount_;
@@ -51,9 +51,9 @@ void OptionsMenu::Close() {
     if (!isOpen()) return;
     panel->SetActive(false);
     --openCount_;
-    closedFrame_ = engine::Time::frameCount;
+    closedFrame_ = engine::Time::frameCount();
     if (hideWhileOpen) hideWhileOpen->SetActive(true);
-    if (engine::EventSystem* events = engine::EventSystem::Current()) {
+    if (engine::EventSystem* events = engine::GetSystem<engine::EventSystem>()) {
         events->navigationHeld = false;
         events->SetSelected(_returnTo ? _returnTo.get() : nullptr);
     }
@@ -69,7 +69,7 @@ void OptionsMenu::OnDisable() {
 
 void OptionsMenu::Update() {
     if (!isOpen()) return;
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!input) return;
     // A row waiting for a key takes Escape as "keep the old one", not as "back".
     if (BindingButton::AnyBusy()) return;

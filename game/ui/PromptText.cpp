@@ -28,13 +28,13 @@ void PromptText::OnEnable() {
 void PromptText::OnDisable() { GameSettings::changed.Unsubscribe(this, &PromptText::Write); }
 
 void PromptText::Update() {
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (input && static_cast<int>(ControlBindings::PromptDevice(*input)) != _device) Write();
 }
 
 void PromptText::Write() {
     engine::Text* text = m_Text.get();
-    engine::InputSystem* input = engine::InputSystem::current();
+    engine::InputSystem* input = engine::GetSystem<engine::InputSystem>();
     if (!text || !input) return;
     engine::InputDevice device = ControlBindings::PromptDevice(*input);
     _device = static_cast<int>(device);

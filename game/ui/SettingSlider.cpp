@@ -15,7 +15,7 @@ void SettingSlider::Reflect(engine::TypeBuilder<SettingSlider>& t) {
 void SettingSlider::Awake() {
     m_Slider = sceneObject().GetComponent<engine::Slider>();
     if (!m_Slider) engine::Log::Warning(engine::Runtime::Describe(this) + ": no Slider beside it");
-    if (!GameSettings::Current().FloatByName(setting))
+    if (!GameSettings::instance().FloatByName(setting))
         engine::Log::Warning(engine::Runtime::Describe(this) + ": no number setting '" + setting + "'");
     if (m_Slider) m_Slider->onValueChanged.Subscribe(this, &SettingSlider::OnSliderChanged);
 }
@@ -29,12 +29,12 @@ void SettingSlider::OnDisable() { GameSettings::changed.Unsubscribe(this, &Setti
 
 void SettingSlider::Refresh() {
     if (writing_) return;
-    float* v = GameSettings::Current().FloatByName(setting);
+    float* v = GameSettings::instance().FloatByName(setting);
     if (v && m_Slider) m_Slider->SetValueWithoutNotify(*v);
 }
 
 void SettingSlider::OnSliderChanged(float value) {
-    float* v = GameSettings::Current().FloatByName(setting);
+    float* v = GameSettings::instance().FloatByName(setting);
     if (!v || *v == value) return;
     *v = value;
     writing_ = true;

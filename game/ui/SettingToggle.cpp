@@ -14,7 +14,7 @@ void SettingToggle::Reflect(engine::TypeBuilder<SettingToggle>& t) {
 }
 
 void SettingToggle::Awake() {
-    if (!GameSettings::Current().FlagByName(setting))
+    if (!GameSettings::instance().FlagByName(setting))
         engine::Log::Warning(engine::Runtime::Describe(this) + ": no on/off setting '" + setting + "'");
 }
 
@@ -26,13 +26,13 @@ void SettingToggle::OnEnable() {
 void SettingToggle::OnDisable() { GameSettings::changed.Unsubscribe(this, &SettingToggle::Refresh); }
 
 void SettingToggle::Toggle() {
-    bool* v = GameSettings::Current().FlagByName(setting);
+    bool* v = GameSettings::instance().FlagByName(setting);
     if (!v) return;
     *v = !*v;
     GameSettings::Commit();
 }
 
 void SettingToggle::Refresh() {
-    bool* v = GameSettings::Current().FlagByName(setting);
+    bool* v = GameSettings::instance().FlagByName(setting);
     if (engine::Text* t = label.get()) t->text = caption + (v && *v ? "  ON" : "  OFF");
 }

@@ -13,7 +13,7 @@ Routine FadeInText(Ref<Text> text, float waitTime, float fadeTime) {
     text->color = Color{1, 1, 1, 0};
     float counter = 0;
     while (counter < fadeTime) {
-        counter += Time::deltaTime;
+        counter += Time::deltaTime();
         if (!text) co_return;
         // The last frame overshoots the fade time; the alpha stops at opaque.
         text->color.a = std::min(1.f, counter / fadeTime);

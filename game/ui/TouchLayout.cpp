@@ -36,7 +36,7 @@ void TouchLayout::Awake() {
 void TouchLayout::OnEnable() {
     OnSettingsChanged();
     GameSettings::changed.Subscribe(this, &TouchLayout::OnSettingsChanged);
-    if (engine::EventSystem* es = engine::EventSystem::Current()) {
+    if (engine::EventSystem* es = engine::GetSystem<engine::EventSystem>()) {
         es->touchModeChanged.Subscribe(this, &TouchLayout::OnTouchMode);
         OnTouchMode(es->touchMode());
     }
@@ -44,11 +44,11 @@ void TouchLayout::OnEnable() {
 
 void TouchLayout::OnDisable() {
     GameSettings::changed.Unsubscribe(this, &TouchLayout::OnSettingsChanged);
-    if (engine::EventSystem* es = engine::EventSystem::Current()) es->touchModeChanged.Unsubscribe(this, &TouchLayout::OnTouchMode);
+    if (engine::EventSystem* es = engine::GetSystem<engine::EventSystem>()) es->touchModeChanged.Unsubscribe(this, &TouchLayout::OnTouchMode);
 }
 
 void TouchLayout::OnSettingsChanged() {
-    const GameSettings& s = GameSettings::Current();
+    const GameSettings& s = GameSettings::instance();
     SetLayout(s.touchSize, s.touchOpacity);
 }
 

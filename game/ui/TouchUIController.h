@@ -19,7 +19,7 @@ public:
     bool isInteractionButtonOn = false;
 
     /// The touch controller of the current scene; nullptr when none woke or its scene is gone.
-    static TouchUIController* Instance() { return instance_.get(); }
+    static TouchUIController* instance() { return instance_.get(); }
 
     /// Shows or hides the interaction button. Safe inside physics callbacks (checkpoints call it from their
     /// trigger), like the two below.

@@ -37,7 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         info.buildIndex = engine::Scenes::Build().IndexOf(info.name);
         rt.RequestSceneChange(info, [build] { return std::move(build->roots); });
         rt.ApplyPendingSceneChange();
-        for (int i = 0; i < 3; ++i) rt.Frame(engine::Time::fixedDeltaTime);
+        for (int i = 0; i < 3; ++i) rt.Frame(engine::Time::fixedDeltaTime());
     } catch (const engine::DataError&) {
         // A refusal with its position is the right answer to a bad file.
     }

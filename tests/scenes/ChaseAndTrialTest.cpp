@@ -121,7 +121,7 @@ protected:
     int PlayByTouch(const std::string& scene, int maxFrames) {
         LoadScene(scene);
         // The section counts from the scene's first frame, the script from the run's.
-        const int base = Time::frameCount;
+        const int base = Time::frameCount();
         std::string script;
         for (std::istringstream in(AsTouches(Section(scene))); ;) {
             int frame = 0;

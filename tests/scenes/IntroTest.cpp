@@ -13,8 +13,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/UIRect.h"
+#include "game/core/IntroManager.h"
 #include "game/dialog/DialogSystem.h"
-#include "game/ui/IntroManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -33,9 +33,9 @@ protected:
     /// A finger on `path` for `frames` frames, then lifted.
     void Press(const char* path, int frames = 2) {
         Vec2 p = CentreOf(path);
-        EventSystem::Current()->PointerDown(3, p);
+        GetSystem<EventSystem>()->PointerDown(3, p);
         Frames(frames);
-        EventSystem::Current()->PointerUp(3, p);
+        GetSystem<EventSystem>()->PointerUp(3, p);
         Frames(1);
     }
     bool Loaded(const std::string& scene) const {
@@ -85,9 +85,9 @@ TEST_F(IntroTest, ThreeTutorialDialogsByTouchAloneThenLevel1) {
 class IntroKeysTest : public gctest::EngineFixture {
 protected:
     void Press(const char* action) {
-        InputSystem::current()->InjectAction(action, 1);
+        GetSystem<InputSystem>()->InjectAction(action, 1);
         Frames(2);
-        InputSystem::current()->InjectAction(action, 0);
+        GetSystem<InputSystem>()->InjectAction(action, 0);
         Frames(30);
     }
     int Count(const std::string& text) const {

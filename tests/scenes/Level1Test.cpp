@@ -51,7 +51,7 @@ protected:
         std::string text;
         for (auto& l : lines) {
             auto space = l.find(' ');
-            text += std::to_string(Time::frameCount + std::stoi(l.substr(0, space))) + l.substr(space) + "\n";
+            text += std::to_string(Time::frameCount() + std::stoi(l.substr(0, space))) + l.substr(space) + "\n";
         }
         input().SetScript(InputScript::Parse(text, "attempt"));
     }
@@ -92,7 +92,7 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
     ASSERT_GE(areas.size(), 10u);
     std::set<std::string> unseen;
     // Hints name the controls of the device in use: the script plays on the keyboard.
-    for (auto* a : areas) unseen.insert(ControlBindings::Fill(*InputSystem::current(), a->hintString, InputDevice::Keyboard));
+    for (auto* a : areas) unseen.insert(ControlBindings::Fill(*GetSystem<InputSystem>(), a->hintString, InputDevice::Keyboard));
     Ref<Text> line = rt().FindObjectOfType<HintTextController>()->text;
     ASSERT_TRUE(line);
     bool reachedCp1 = false, reachedCp2 = false;
@@ -102,13 +102,13 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
     const auto& build = engine::Scenes::Build();
     const std::string afterEnd = build.scenes.at(static_cast<size_t>(build.IndexOf("Level1End") + 1));
     int endAt = -1, wrapAt = -1;
-    while (Time::frameCount < last) {
+    while (Time::frameCount() < last) {
         Frames(1);
         if (cp1) reachedCp1 |= cp1->isActive;
         if (line) unseen.erase(line->text);
         if (cp2) reachedCp2 |= cp2->isActive;
         if (endAt < 0 && !scenesLoaded().empty() && scenesLoaded().back() == "Level1End") {
-            endAt = Time::frameCount;
+            endAt = Time::frameCount();
             // Everything in Level1 happened before its gate: every door and walker fell, both checkpoints lit,
             // no hurt.
             EXPECT_EQ(deaths, 9);
@@ -117,7 +117,7 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
             EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
             for (auto& s : sounds()) EXPECT_NE(s.clip, "sfx/hurt") << "the run was hurt at frame " << s.frame;
         }
-        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == afterEnd) wrapAt = Time::frameCount;
+        if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == afterEnd) wrapAt = Time::frameCount();
     }
     ASSERT_GT(endAt, 0) << "Level1End did not load within the script's " << last << " frames";
     EXPECT_LT(endAt / 60.f, 60.f) << "the play-through of Level1 should stay under a minute of game time";

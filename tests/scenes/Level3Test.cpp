@@ -64,7 +64,7 @@ protected:
         std::string text;
         for (auto& l : lines) {
             auto space = l.find(' ');
-            text += std::to_string(Time::frameCount + std::stoi(l.substr(0, space))) + l.substr(space) + "\n";
+            text += std::to_string(Time::frameCount() + std::stoi(l.substr(0, space))) + l.substr(space) + "\n";
         }
         rt().GetSystem<InputSystem>()->SetScript(InputScript::Parse(text, "attempt"));
     }
@@ -100,9 +100,9 @@ TEST_F(Level3, ThePlayThroughReachesTheGateUnhurtThroughEveryHintAndCheckpoint) 
     std::vector<int> polarities{magnet()->magnetic};
     bool reachedCp1 = false, reachedCp2 = false;
     int fieldWhenLifted = -1, leftAt = -1;
-    while (Time::frameCount < last && leftAt < 0) {
+    while (Time::frameCount() < last && leftAt < 0) {
         Frames(1);
-        if (scenesLoaded().size() > loads) { leftAt = Time::frameCount; break; }
+        if (scenesLoaded().size() > loads) { leftAt = Time::frameCount(); break; }
         if (magnet()->magnetic != polarities.back()) polarities.push_back(magnet()->magnetic);
         unseen.erase(line->text);
         reachedCp1 |= cp1->isActive;
@@ -168,7 +168,7 @@ TEST_F(Level3, UnderTheCeilingSpikesOnlyTheOtherPolarityKeepsAJumpLow) {
         SCOPED_TRACE(polarity);
         LoadScene("Level3");
         PlaceHero({57, 4.91f}, polarity);
-        Recorder::sounds.clear();
+        rt().recorder().sounds.clear();
         Play({"1 Jump 1", "60 Jump 0"});
         Frames(100);
         EXPECT_EQ(Hurt(), polarity != 1) << "a One hero is pulled down; none or Zero rise into the spikes";

@@ -51,8 +51,8 @@ TEST_P(SceneSmoke, LoadsAndRunsFiveSecondsWithoutWarnings) {
     engine::SceneObject* hero = rt().FindWithTag("Player");
     if (!c.inBuild || !hero) return;
     EXPECT_NE(GameMaster::instance(), nullptr) << c.name;
-    EXPECT_NE(TouchUIController::Instance(), nullptr) << c.name;
-    EXPECT_NE(engine::MusicPlayer::Instance(), nullptr) << c.name;
+    EXPECT_NE(TouchUIController::instance(), nullptr) << c.name;
+    EXPECT_NE(engine::MusicPlayer::instance(), nullptr) << c.name;
     auto* cam = rt().FindObjectOfType<engine::VirtualCamera>();
     ASSERT_NE(cam, nullptr) << c.name;
     EXPECT_EQ(cam->follow.get(), hero) << c.name << ": the camera follows the hero";

@@ -20,10 +20,10 @@
 #include "engine/ui/UIRect.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "game/core/EndSceneManager.h"
 #include "game/core/GameMaster.h"
 #include "game/core/GameSettings.h"
-#include "game/ui/EndSceneManager.h"
-#include "game/ui/TitleSceneManager.h"
+#include "game/core/TitleSceneManager.h"
 #include "support/EngineFixture.h"
 
 using namespace engine;
@@ -37,8 +37,8 @@ protected:
         Scenes::SetBuild(BuildSettings{{"TitleScene", "Level1", "Level1End", "End"}, {}});
     }
 
-    InputSystem& input() { return *InputSystem::current(); }
-    EventSystem& events() { return *EventSystem::Current(); }
+    InputSystem& input() { return *GetSystem<InputSystem>(); }
+    EventSystem& events() { return *GetSystem<EventSystem>(); }
     TitleSceneManager& title() { return *Get<TitleSceneManager>("Title"); }
     SceneObject& warning() { return *Find("Warning/Panel"); }
     float HintAlpha(const char* path) { return Get<Text>(path)->color.a; }
@@ -75,7 +75,7 @@ TEST_F(TitleEnd, TheStartActionFirstClosesTheWarningThenStartsTheMusicAndSelects
     ASSERT_EQ(rt().activeScene().buildIndex, 0);
     Frames(2);
     ASSERT_TRUE(warning().activeInHierarchy());
-    MusicPlayer* music = MusicPlayer::Instance();
+    MusicPlayer* music = MusicPlayer::instance();
     ASSERT_NE(music, nullptr);
     EXPECT_FALSE(music->isPlaying(MusicChannel::Music)) << "silent behind the warning";
     EXPECT_EQ(events().selected(), nullptr);
@@ -115,11 +115,11 @@ TEST_F(TitleEnd, TheHintFadesInFiveSecondsAfterOpeningEvenWhenTheWarningClosedEa
     EXPECT_EQ(HintAlpha("Menu/ControlHint"), 0) << "hidden from the first frame";
     Tap("UIStart");  // well before the hint shows
     ASSERT_FALSE(warning().activeSelf());
-    Seconds(4.9f - Time::time);
+    Seconds(4.9f - Time::time());
     EXPECT_EQ(HintAlpha("Menu/ControlHint"), 0);
-    Seconds(5.5f - Time::time);
+    Seconds(5.5f - Time::time());
     EXPECT_NEAR(HintAlpha("Menu/ControlHint"), 0.5f, 0.05f);
-    Seconds(6.2f - Time::time);
+    Seconds(6.2f - Time::time());
     EXPECT_EQ(HintAlpha("Menu/ControlHint"), 1);
     EXPECT_EQ(Get<Text>("Menu/ControlHint")->color.r, 1) << "white";
 }
@@ -143,15 +143,15 @@ TEST_F(TitleEnd, StartClickedTwiceInOneFrameLoadsTheNextSceneOnceAfterTheGameMas
     Button* start = Get<Button>("Menu/Start");
     start->Press();
     start->Press();  // now not interactable: ignored
-    const float clicked = Time::time;
+    const float clicked = Time::time();
     Seconds(0.5f);
     title().GameStart();  // called again later, as other wiring might: ignored too
 
-    Seconds(clicked + TitleSceneManager::kMusicFadeOut + 0.05f - Time::time);
-    EXPECT_EQ(MusicPlayer::Instance()->volumeOf(MusicChannel::Music), 0) << "the music falls silent over a second";
+    Seconds(clicked + TitleSceneManager::kMusicFadeOut + 0.05f - Time::time());
+    EXPECT_EQ(MusicPlayer::instance()->volumeOf(MusicChannel::Music), 0) << "the music falls silent over a second";
 
     // The game master waits its transition time, then fades out over it, then loads.
-    Seconds(clicked + 2 * gm->transitionTime - 0.1f - Time::time);
+    Seconds(clicked + 2 * gm->transitionTime - 0.1f - Time::time());
     EXPECT_EQ(Loads("Level1"), 0);
     Seconds(0.3f);
     EXPECT_EQ(Loads("Level1"), 1);
@@ -168,13 +168,13 @@ TEST_F(TitleEnd, ContinueShowsOnlyOnceALevelWasReachedAndGoesBackThere) {
 
     LoadScene("Level1");
     Frames(2);
-    EXPECT_EQ(GameSettings::Current().furthestLevel, 1);
+    EXPECT_EQ(GameSettings::instance().furthestLevel, 1);
     LoadScene("Level1End");
     Frames(2);
-    EXPECT_EQ(GameSettings::Current().furthestLevel, 2);
+    EXPECT_EQ(GameSettings::instance().furthestLevel, 2);
     LoadScene("Level1");
     Frames(2);
-    EXPECT_EQ(GameSettings::Current().furthestLevel, 2) << "the furthest, not the latest";
+    EXPECT_EQ(GameSettings::instance().furthestLevel, 2) << "the furthest, not the latest";
 
     OpenMenu("Menu/Continue");  // a returning player most likely wants to go on
     ASSERT_TRUE(Find("Menu/Continue")->activeSelf());
@@ -260,11 +260,11 @@ TEST_F(TitleEnd, TheEndHintFadesInAfterTwoSecondsAndOtherButtonsStayOnTheEndScre
     EXPECT_EQ(HintAlpha("Screen/ControlHint"), 0);
     Tap("Attack_Zero");
     Tap("Interact");
-    Seconds(1.9f - Time::time);
+    Seconds(1.9f - Time::time());
     EXPECT_EQ(HintAlpha("Screen/ControlHint"), 0);
-    Seconds(2.5f - Time::time);
+    Seconds(2.5f - Time::time());
     EXPECT_NEAR(HintAlpha("Screen/ControlHint"), 0.5f, 0.05f);
-    Seconds(3.1f - Time::time);
+    Seconds(3.1f - Time::time());
     EXPECT_EQ(HintAlpha("Screen/ControlHint"), 1);
     EXPECT_EQ(rt().activeScene().name, "End");
     EXPECT_EQ(Loads("TitleScene"), 0);

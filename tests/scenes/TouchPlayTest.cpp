@@ -36,7 +36,7 @@ protected:
     /// Plays `lines` as an input script of touch lines; frame numbers count from the next frame.
     void PlayTouches(const std::vector<std::string>& lines, int frames) {
         std::string text;
-        int base = Time::frameCount;
+        int base = Time::frameCount();
         for (auto& l : lines) {
             auto space = l.find(' ');
             text += std::to_string(base + std::stoi(l.substr(0, space))) + l.substr(space) + "\n";

@@ -16,17 +16,16 @@ void EngineFixture::SetUp() {
     logs_->clear();
     auto logs = logs_;
     sink_ = engine::Log::AddSink([logs](const engine::LogEntry& e) { logs->push_back(e); });
-    engine::Recorder::Clear();
-    engine::Recorder::recording = true;
     engine::Random::Seed(1);
     engine::Assets::ClearCache();
     engine::ProjectFiles::LoadDefaults();
     // Every test starts as a first run: no progress, no choices (the settings live for the process).
-    GameSettings::Current() = GameSettings{};
+    GameSettings::instance() = GameSettings{};
     engine::Application::SimulateFocus(true);
     options.headless = true;
     options.seed = 1;  // scene loads restart the stream from it
     runtime_ = std::make_unique<engine::Runtime>(options);
+    runtime_->recorder().recording = true;
 }
 
 void EngineFixture::TearDown() {
@@ -55,12 +54,12 @@ void EngineFixture::LoadScene(const std::string& nameOrIndex) {
 }
 
 void EngineFixture::Frames(int n) {
-    for (int i = 0; i < n; ++i) rt().Frame(engine::Time::fixedDeltaTime);
+    for (int i = 0; i < n; ++i) rt().Frame(engine::Time::fixedDeltaTime());
 }
 
 void EngineFixture::Seconds(float seconds) {
-    float end = engine::Time::time + seconds - 1e-5f;
-    while (engine::Time::time < end) Frames(1);
+    float end = engine::Time::time() + seconds - 1e-5f;
+    while (engine::Time::time() < end) Frames(1);
 }
 
 void EngineFixture::FixedSteps(int n) {

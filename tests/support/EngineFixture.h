@@ -46,9 +46,9 @@ protected:
     std::vector<std::string> Errors() const { return Messages(engine::LogLevel::Error); }
 
     /// Sounds played, haptics fired and scenes loaded during the test.
-    const std::vector<engine::PlayedSound>& sounds() const { return engine::Recorder::sounds; }
-    const std::vector<std::string>& haptics() const { return engine::Recorder::haptics; }
-    const std::vector<std::string>& scenesLoaded() const { return engine::Recorder::scenesLoaded; }
+    const std::vector<engine::PlayedSound>& sounds() const { return runtime_->recorder().sounds; }
+    const std::vector<std::string>& haptics() const { return runtime_->recorder().haptics; }
+    const std::vector<std::string>& scenesLoaded() const { return runtime_->recorder().scenesLoaded; }
 
     /// Options for the runtime, set before SetUp runs (in a derived fixture's constructor).
     engine::RuntimeOptions options;

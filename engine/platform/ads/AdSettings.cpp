@@ -8,7 +8,6 @@
 #include "engine/core/Log.h"
 #include "engine/data/Asset.h"
 #include "engine/data/DataError.h"
-#include "engine/data/SceneLoader.h"
 #include "engine/data/YamlParse.h"
 
 namespace engine::ads {
@@ -147,7 +146,7 @@ AdSettings LoadAdSettings() {
     AdSettings s;
     if (!path.empty()) {
         try {
-            s = FromNode(SceneLoader::ParseFile(path, kFile), kFile);
+            s = FromNode(ParseYamlFile(path, kFile), kFile);
         } catch (const DataError& e) {
             Log::Warning(std::string(e.what()) + "; using the defaults");
         }

@@ -15,10 +15,6 @@ AdSystem::~AdSystem() {
         if (f.valid()) f.wait();
 }
 
-AdSystem* AdSystem::current() {
-    Runtime* rt = Runtime::CurrentOrNull();
-    return rt ? rt->GetSystem<AdSystem>() : nullptr;
-}
 
 const AdSettings& AdSystem::settings() {
     if (!settings_) settings_ = std::make_unique<AdSettings>(LoadAdSettings());

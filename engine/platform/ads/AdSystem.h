@@ -20,8 +20,6 @@ class AdSystem : public System {
 public:
     explicit AdSystem(Runtime& rt) : rt_(rt) {}
     ~AdSystem() override;
-    /// The ad system of the running runtime, or nullptr.
-    static AdSystem* current();
 
     int Order() const override { return -90; }  // after input, before anything that reads the frame
     void BeginFrame() override;

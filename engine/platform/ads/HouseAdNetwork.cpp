@@ -21,14 +21,14 @@ void HouseAdNetwork::Init(const AdConfig& config, std::shared_ptr<PrivacyControl
     if (initialised_) return;
     privacy_ = std::move(privacy);
     initialised_ = true;
-    readyFrame_ = Time::frameCount + (settings_.mode == HouseAdMode::InitSlow ? settings_.initFrames : 0);
+    readyFrame_ = Time::frameCount() + (settings_.mode == HouseAdMode::InitSlow ? settings_.initFrames : 0);
     if (debug_)
         Log::Info("House ads: media " + config.mediaId + " \"" + config.mediaName + "\" version " +
                   config.mediaVersion + " on channel " + config.channel + ", key " + MaskSecret(config.mediaKey) +
                   "; no device data is read");
 }
 
-bool HouseAdNetwork::isInitialized() const { return initialised_ && Time::frameCount >= readyFrame_; }
+bool HouseAdNetwork::isInitialized() const { return initialised_ && Time::frameCount() >= readyFrame_; }
 
 std::unique_ptr<SplashAd> HouseAdNetwork::CreateSplashAd(const AdRequest& request) {
     return std::make_unique<HouseSplashAd>(system_, settings_, request, isInitialized(), debug_);

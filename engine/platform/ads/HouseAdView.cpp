@@ -42,7 +42,7 @@ void HouseAdView::Update() {
         else if (held) keyWentDown_ = true;
         else if (keyWentDown_) return Finish(Outcome::Skip);
     }
-    left_ -= Time::unscaledDeltaTime;
+    left_ -= Time::unscaledDeltaTime();
     if (left_ <= 0) return Finish(Outcome::TimeOver);
     ShowSeconds();
 }

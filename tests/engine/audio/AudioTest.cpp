@@ -106,7 +106,7 @@ TEST_F(AudioTest, OneShotsOverlapAndEveryPlayIsRecorded) {
     s->PlayOneShot(beep, 0.8f);
     Frames(1);
     s->PlayOneShot(beep);
-    auto* audio = AudioSystem::current();
+    auto* audio = rt().GetSystem<AudioSystem>();
     EXPECT_EQ(audio->activeVoices(), 2);  // the second did not cut the first off
     ASSERT_EQ(sounds().size(), 2u);
     EXPECT_EQ(sounds()[0].clip, "sfx/beep");
@@ -132,14 +132,14 @@ TEST_F(AudioTest, PlaysEndByTheClockAtTheirPitchAndIgnorePausing) {
     AudioSource* s = MakeSource();
     s->clip = beep;
     s->pitch = 2;  // over in 0.05 s
-    engine::Time::timeScale = 0;  // a paused game still hears its sounds end
+    engine::Time::SetTimeScale(0);  // a paused game still hears its sounds end
     s->Play();
     Frames(2);
     EXPECT_TRUE(s->isPlaying());
     EXPECT_NEAR(s->time(), 2 * 2 / 60.f, 1e-4);
     Frames(2);
     EXPECT_FALSE(s->isPlaying());
-    EXPECT_EQ(AudioSystem::current()->activeVoices(), 0);
+    EXPECT_EQ(rt().GetSystem<AudioSystem>()->activeVoices(), 0);
 
     s->loop = true;
     s->pitch = 1;
@@ -152,7 +152,7 @@ TEST_F(AudioTest, PlaysEndByTheClockAtTheirPitchAndIgnorePausing) {
     EXPECT_FALSE(s->isPlaying());
     s->Play();
     EXPECT_TRUE(Logged("cannot play while disabled", engine::LogLevel::Warning));
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(AudioTest, PlayOnAwakeAndGroupsFromData) {
@@ -243,7 +243,7 @@ objects:
     components:
       - MusicPlayer: {music: music/level, ambient: ambient/hum, musicVolume: 0.8, ambientVolume: 0.5}
 )");
-        return MusicPlayer::Instance();
+        return MusicPlayer::instance();
     }
 };
 
@@ -258,10 +258,10 @@ TEST_F(MusicPlayerTest, FadesRunOnScaledFrameTimeAndHoldWhilePaused) {
     Seconds(0.5f);
     EXPECT_NEAR(mp->volumeOf(MusicChannel::Music), 0.4f, 1e-4);
     EXPECT_FLOAT_EQ(mp->volumeOf(MusicChannel::Ambient), 0.5f);  // the other channel is untouched
-    engine::Time::timeScale = 0;
+    engine::Time::SetTimeScale(0);
     Frames(30);
     EXPECT_NEAR(mp->volumeOf(MusicChannel::Music), 0.4f, 1e-4);
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
     Seconds(0.5f);
     EXPECT_FLOAT_EQ(mp->volumeOf(MusicChannel::Music), 0.f);
     EXPECT_FALSE(mp->isFading(MusicChannel::Music));
@@ -309,7 +309,7 @@ objects:
       - MusicPlayer: {music: music/chase, ambient: ambient/hum, musicVolume: 0.6, ambientVolume: 0.5}
 )");
     Frames(1);
-    EXPECT_EQ(MusicPlayer::Instance(), mp);
+    EXPECT_EQ(MusicPlayer::instance(), mp);
     int players = 0;
     rt().ForEachObject([&](engine::SceneObject& o) { players += o.GetComponent<MusicPlayer>() != nullptr; });
     EXPECT_EQ(players, 1);
@@ -321,7 +321,7 @@ objects:
     // A scene without a player keeps the music going.
     size_t before = sounds().size();
     LoadSceneText("scene: Quiet\nobjects: []\n");
-    EXPECT_EQ(MusicPlayer::Instance(), mp);
+    EXPECT_EQ(MusicPlayer::instance(), mp);
     EXPECT_TRUE(mp->isPlaying(MusicChannel::Music));
     EXPECT_EQ(sounds().size(), before);
 }
@@ -329,7 +329,7 @@ objects:
 TEST_F(AudioTest, TheDeviceMixesResampledChunksCachedByPitch) {
     // SDL's dummy driver (SDL_AUDIODRIVER=dummy) gives a real mixer without speakers.
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no audio driver: " << SDL_GetError();
-    auto* audio = AudioSystem::current();
+    auto* audio = rt().GetSystem<AudioSystem>();
     if (!audio->OpenDevice()) GTEST_SKIP() << "no audio device";
     auto beep = Clip("sfx/beep");
     AudioSource* s = MakeSource();

@@ -74,11 +74,11 @@ TEST_F(CameraTest, DampingCoversNinetyNinePercentOfTheGapInItsTime) {
     Seconds(0.5f);
     EXPECT_NEAR(camPos().x, 9.9f, 0.02f);
     // Paused: the camera holds still.
-    engine::Time::timeScale = 0;
+    engine::Time::SetTimeScale(0);
     Vec2 held = camPos();
     Frames(10);
     EXPECT_EQ(camPos(), held);
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
 }
 
 TEST_F(CameraTest, ConfinerKeepsTheViewInsideTheBounds) {

@@ -27,18 +27,18 @@ TEST_F(Routines, GameSecondsStopAtTimeScaleZeroRealSecondsDoNot) {
     bool game = false, real = false;
     probe->StartRoutine([](bool& f) -> Routine { co_await WaitForSeconds(0.5f); f = true; }(game));
     probe->StartRoutine([](bool& f) -> Routine { co_await WaitForRealSeconds(0.5f); f = true; }(real));
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(60);
     EXPECT_FALSE(game);
     EXPECT_TRUE(real);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Seconds(0.5f);
     EXPECT_TRUE(game);
 }
 
 TEST_F(Routines, WaitForSecondsResumesOnTheFrameTheTimeIsReached) {
     int frameSeen = 0;
-    probe->StartRoutine([](int& f) -> Routine { co_await WaitForSeconds(0.5f); f = Time::frameCount; }(frameSeen));
+    probe->StartRoutine([](int& f) -> Routine { co_await WaitForSeconds(0.5f); f = Time::frameCount(); }(frameSeen));
     Frames(40);
     EXPECT_EQ(frameSeen, 30);  // 0.5 s at 60 frames per second
 }
@@ -112,7 +112,7 @@ TEST_F(Routines, WaitForRoutineWaitsForRoutinesStartedElsewhereSideBySide) {
         co_await WaitForRoutine(s);
         co_await WaitForRoutine(q);  // already over: no further wait
         co_await WaitForRoutine(RoutineId{});
-        end = Time::frameCount;
+        end = Time::frameCount();
     }(slow, quick, endFrame));
     EXPECT_TRUE(b->IsRoutineRunning(slow));
     Frames(40);

@@ -222,3 +222,22 @@ TEST(OptionalBitCodec, ReadsUnsetZeroAndOneAndRefusesAnythingElse) {
         EXPECT_EQ(w.str(), json);
     }
 }
+
+TEST(StatePointerCodec, DumpsThePointeeOrNullAndRefusesData) {
+    gctest::Window w;
+    w.cooldown = 0.5f;
+    JsonWriter some, none;
+    Codec<gctest::Window*>::Write(some, &w);
+    Codec<gctest::Window*>::Write(none, nullptr);
+    EXPECT_NE(some.str().find("\"cooldown\":0.5"), std::string::npos) << some.str();
+    EXPECT_EQ(none.str(), "null");
+    LoadContext ctx("state.yaml");
+    gctest::Window* p = &w;
+    try {
+        Codec<gctest::Window*>::Read(YAML::Load("{cooldown: 1}"), p, ctx);
+        ADD_FAILURE() << "a pointer was read from data";
+    } catch (const DataError& e) {
+        EXPECT_EQ(std::string(e.what()), "state.yaml:1:1: is run-time state, not data");
+    }
+    EXPECT_EQ(p, &w);
+}

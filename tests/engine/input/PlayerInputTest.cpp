@@ -48,8 +48,8 @@ public:
     void OnUIStart(InputValue v) { Record("UIStart", v); }
     void Update() override {
         auto* kb = engine::Keyboard::current();
-        auto* in = InputSystem::current();
-        std::string f = std::to_string(engine::Time::frameCount) + " ";
+        auto* in = runtime().GetSystem<InputSystem>();
+        std::string f = std::to_string(engine::Time::frameCount()) + " ";
         if (kb->WasPressedThisFrame("Escape")) seen.push_back(f + "Escape pressed");
         if (kb->IsHeld("Escape")) seen.push_back(f + "Escape held");
         if (kb->WasReleasedThisFrame("Escape")) seen.push_back(f + "Escape released");
@@ -60,7 +60,7 @@ public:
 
 private:
     void Record(const char* action, InputValue v) {
-        calls.push_back(std::to_string(engine::Time::frameCount) + " " + action + "=" + Format(v.value));
+        calls.push_back(std::to_string(engine::Time::frameCount()) + " " + action + "=" + Format(v.value));
     }
     REFLECT_TYPE(InputProbe)
 };
@@ -110,7 +110,7 @@ objects:
       - JumpCounter: {}
       - DialogOpener: {}
 )");
-        input = InputSystem::current();
+        input = rt().GetSystem<InputSystem>();
         probe = Get<InputProbe>("Hero");
         player = Get<engine::PlayerInput>("Hero");
         ASSERT_NE(input, nullptr);

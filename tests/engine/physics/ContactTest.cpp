@@ -24,7 +24,7 @@ class NormalTest : public ContactTest, public ::testing::WithParamInterface<Norm
 
 TEST_P(NormalTest, NormalPointsFromTheTouchedColliderTowardTheBody) {
     const NormalCase& c = GetParam();
-    ProjectSettings::Current().gravity = c.gravity;
+    ProjectSettings::instance().gravity = c.gravity;
     LoadSceneText(R"(
 objects:
   - name: Surface
@@ -134,7 +134,7 @@ objects:
     components: [{Body: {freezeRotation: true}}, {BoxCollider: {size: [1, 1]}}]
 )");
     // Enemies walk on the ground; this project's ghosts do not.
-    auto& s = ProjectSettings::Current();
+    auto& s = ProjectSettings::instance();
     s.layers[12] = "Ghost";
     int ghost = Layer("Ghost"), ground = Layer("Ground");
     s.collides[ghost] &= ~(1u << ground);
@@ -159,7 +159,7 @@ objects:
 TEST_F(ContactTest, EdgeCollidersStopBodiesFromEitherSide) {
     for (float g : {-10.f, 10.f}) {
         SCOPED_TRACE(g);
-        ProjectSettings::Current().gravity = {0, g};
+        ProjectSettings::instance().gravity = {0, g};
         LoadSceneText(R"(
 objects:
   - name: Line

@@ -146,10 +146,10 @@ objects:
     Frames(1);
     float r1 = ps->ParticlePosition(0).Length();
     EXPECT_NEAR(r1, 4.f / 60.f, 1e-4f) << "moved one frame at 4 units a second";
-    engine::Time::timeScale = 0;
+    engine::Time::SetTimeScale(0);
     Frames(10);
     EXPECT_NEAR(ps->ParticlePosition(0).Length(), r1, 1e-6f);
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
     ps->Emit(10);
     EXPECT_EQ(ps->particleCount(), 8) << "never above maxParticles";
     Seconds(0.6f);

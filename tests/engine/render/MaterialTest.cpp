@@ -68,14 +68,21 @@ TEST_F(MaterialTest, ParametersByIdAndByNameAgreeAndUnsetOnesGiveTheFallback) {
     EXPECT_FALSE(m.GetTexture("_OutlineTex"));
 }
 
-TEST_F(MaterialTest, LoaderRefusesUnknownShadersAndKeys) {
-    WriteFile("materials/bad.yaml", "shader: Glow\n");
-    WriteFile("materials/typo.yaml", "shader: Flash\nflaots: {}\n");
+TEST_F(MaterialTest, LoaderRefusesMistakesWithTheirPlace) {
+    struct Case { const char* name; const char* text; const char* error; };
+    const Case cases[] = {
+        {"bad", "shader: Glow\n", "materials/bad.yaml:1:9: unknown shader 'Glow'"},
+        {"typo", "shader: Flash\nflaots: {}\n", "materials/typo.yaml:2:1: unknown key 'flaots'"},
+        // A value of the wrong type is a conversion error thrown by the parser: it keeps its place too.
+        {"word", "shader: Flash\nfloats: {_Alpha: soft}\n", "materials/word.yaml:2:18: "},
+    };
+    for (const auto& c : cases) {
+        WriteFile(std::string("materials/") + c.name + ".yaml", c.text);
+        std::string error;
+        EXPECT_FALSE(engine::Assets::Load<Material>(std::string("materials/") + c.name, error)) << c.name;
+        EXPECT_EQ(error.rfind(c.error, 0), 0u) << error;
+    }
     std::string error;
-    EXPECT_FALSE(engine::Assets::Load<Material>("materials/bad", error));
-    EXPECT_NE(error.find("Glow"), std::string::npos) << error;
-    EXPECT_FALSE(engine::Assets::Load<Material>("materials/typo", error));
-    EXPECT_NE(error.find("flaots"), std::string::npos) << error;
     EXPECT_FALSE(engine::Assets::Load<Material>("materials/none", error));
 }
 

@@ -144,10 +144,10 @@ TEST_F(TimelineTest, PlaysByScaledGameTimeFrameByFrame) {
     EXPECT_FALSE(Find("Director/Banner")->activeSelf());
     Frames(1);  // 30 frames of 1/60 s: 0.5 s
     EXPECT_TRUE(Find("Director/Banner")->activeSelf());
-    engine::Time::timeScale = 0;
+    engine::Time::SetTimeScale(0);
     Frames(100);
     EXPECT_NEAR(player->time(), 0.5f, 1e-4);
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
     Frames(91);
     EXPECT_EQ(stops, 1);
 }

@@ -42,7 +42,7 @@ protected:
         ads::AdSettings settings = ads::ParseAdSettings(kAccount, "test.yaml", NoEnv);
         settings.house.mode = mode;
         settings.house.initFrames = 20;
-        ads::AdSystem::current()->SetSettings(settings);
+        GetSystem<ads::AdSystem>()->SetSettings(settings);
         LoadSceneText(kSplash, "Splash");
     }
     int TitleLoads() const {
@@ -58,9 +58,9 @@ protected:
     }
     ads::HouseAdView* View() { return Get<ads::HouseAdView>("HouseAd"); }
     void PressKey(const char* key) {
-        InputSystem::current()->InjectKey(key, true);
+        GetSystem<InputSystem>()->InjectKey(key, true);
         Frames(1);
-        InputSystem::current()->InjectKey(key, false);
+        GetSystem<InputSystem>()->InjectKey(key, false);
         Frames(1);
     }
     Vec2 ScreenCentreOf(const char* path) {
@@ -68,9 +68,9 @@ protected:
         return rect->canvas()->CanvasToScreen(rect->Box().center());
     }
     void Click(Vec2 screen) {
-        EventSystem::Current()->PointerDown(3, screen);
+        GetSystem<EventSystem>()->PointerDown(3, screen);
         Frames(1);
-        EventSystem::Current()->PointerUp(3, screen);
+        GetSystem<EventSystem>()->PointerUp(3, screen);
         Frames(1);
     }
 };
@@ -166,7 +166,7 @@ TEST_F(Splash, ShowTextWritesBracesAsTheyAre) {
 
 TEST_F(Splash, CallsPostedFromAnotherThreadRunOnTheMainThreadNextFrame) {
     Open(ads::HouseAdMode::NeverLoads);
-    ads::AdSystem* system = ads::AdSystem::current();
+    ads::AdSystem* system = GetSystem<ads::AdSystem>();
     std::thread::id ranOn;
     std::thread([&] { system->Post([&] { ranOn = std::this_thread::get_id(); }); }).join();
     EXPECT_EQ(ranOn, std::thread::id{}) << "nothing runs before the next frame";

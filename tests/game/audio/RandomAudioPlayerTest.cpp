@@ -79,7 +79,7 @@ TEST_F(RandomAudioPlayerTest, RandomSoundsComeFromTheListWithPitchInRange) {
     }
     EXPECT_EQ(played, (std::set<std::string>{"sfx/a", "sfx/b", "sfx/c", "sfx/d"}));
     EXPECT_GT(pitches.size(), 50u);
-    auto* audio = engine::AudioSystem::current();
+    auto* audio = engine::GetSystem<engine::AudioSystem>();
     four->Stop();
     EXPECT_EQ(audio->activeVoices(), 0);
     // Quick plays overlap on the one source instead of restarting it.

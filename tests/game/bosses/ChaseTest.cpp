@@ -51,7 +51,7 @@ TEST_F(ChaseTest, ThePursuerAcceleratesRidesAtTheCameraHeightAndStopsAtTheFinish
     chase()->StartChase();
     EXPECT_TRUE(chaser()->activeSelf());
     EXPECT_TRUE(Logged("StartChase", engine::LogLevel::Info));
-    EXPECT_EQ(engine::MusicPlayer::Instance()->music.get(), chase()->chaseBGM.get());
+    EXPECT_EQ(engine::MusicPlayer::instance()->music.get(), chase()->chaseBGM.get());
     ASSERT_NE(Find("Spikes"), nullptr) << "the obstacles are spawned";
     // 120 units behind: far, aiming at 4 units/s; at 0.1 units/s² the climb from 0.5 takes 35 s.
     Seconds(34.5f);
@@ -196,17 +196,17 @@ TEST_F(LightningTest, TheBackdropPiecesEachGetARandomLightningOnceAndOnlyHumWith
     };
     const std::string none(16, '0');
     struct KeepSettings {
-        GameSettings saved = GameSettings::Current();
-        ~KeepSettings() { GameSettings::Current() = saved; }
+        GameSettings saved = GameSettings::instance();
+        ~KeepSettings() { GameSettings::instance() = saved; }
     } keep;
     auto load = [&](bool flashes) {
-        GameSettings::Current().screenFlash = flashes;
+        GameSettings::instance().screenFlash = flashes;
         engine::Random::Seed(7);
         LoadSceneText("objects:\n  - name: Sky\n    components: [LightningBackgroundController]\n    children:\n" + pieces);
         Frames(1);
     };
     auto setFlashes = [](bool on) {
-        GameSettings::Current().screenFlash = on;
+        GameSettings::instance().screenFlash = on;
         GameSettings::Commit();
     };
 

@@ -10,7 +10,7 @@
 #include "game/circuits/GateController.h"
 #include "game/circuits/InputBlock.h"
 #include "game/circuits/LogicGate.h"
-#include "game/player/PlayerAttack.h"
+#include "game/combat/PlayerAttack.h"
 #include "support/EngineFixture.h"
 
 namespace circuittest {

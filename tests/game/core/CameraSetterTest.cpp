@@ -52,10 +52,10 @@ TEST_F(CameraSetterTest, ZoomHoldsWhilePaused) {
     LoadCamera();
     setter()->SetCameraOrthographicSize(8);
     Frames(15);
-    engine::Time::timeScale = 0;
+    engine::Time::SetTimeScale(0);
     Frames(60);
     EXPECT_NEAR(lens(), 6.5f, 1e-4f);
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
     Frames(15);
     EXPECT_FLOAT_EQ(lens(), 8);
 }

@@ -26,15 +26,15 @@ class ControlBindingsTest : public EngineFixture {
 protected:
     void SetUp() override {
         EngineFixture::SetUp();
-        saved = GameSettings::Current();
-        GameSettings::Current() = GameSettings{};
+        saved = GameSettings::instance();
+        GameSettings::instance() = GameSettings{};
     }
     void TearDown() override {
-        GameSettings::Current() = saved;
+        GameSettings::instance() = saved;
         engine::CameraNoise::playerScale = 1;
         EngineFixture::TearDown();
     }
-    engine::InputSystem& input() { return *engine::InputSystem::current(); }
+    engine::InputSystem& input() { return *engine::GetSystem<engine::InputSystem>(); }
     void Tap(const char* key) {
         input().InjectKey(key, true);
         Frames(1);
@@ -52,18 +52,18 @@ protected:
 
 TEST_F(ControlBindingsTest, AReboundKeyDrivesItsActionAndComesBackInTheNextRun) {
     LoadSceneText("objects: []\n");
-    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::Current(), "Jump", InputDevice::Keyboard, "<Keyboard>/P"), "");
+    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/P"), "");
     EXPECT_TRUE(JumpAfterKey("P"));
     EXPECT_FALSE(JumpAfterKey("Space")) << "the first key is replaced";
     EXPECT_TRUE(JumpAfterKey("K")) << "the other keys stay";
-    EXPECT_EQ(GameSettings::Current().bindings.at("Jump/Keyboard"), "<Keyboard>/P");
+    EXPECT_EQ(GameSettings::instance().bindings.at("Jump/Keyboard"), "<Keyboard>/P");
     EXPECT_EQ(ControlBindings::Describe(input(), "Jump", InputDevice::Keyboard), "P, K or C");
 
     // A new run starts from input.yaml; the applier lays the saved binding over it.
-    GameSettings keep = GameSettings::Current();
+    GameSettings keep = GameSettings::instance();
     TearDown();
     SetUp();
-    GameSettings::Current() = keep;
+    GameSettings::instance() = keep;
     LoadSceneText("objects: []\n");
     EXPECT_TRUE(JumpAfterKey("Space"));
     SettingsApplier applier;
@@ -83,12 +83,12 @@ TEST_F(ControlBindingsTest, AKeyAnotherActionUsesIsRefusedAndNothingChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::Current(), "Jump", InputDevice::Keyboard, c.path), c.refusal);
+        EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, c.path), c.refusal);
         EXPECT_TRUE(JumpAfterKey("Space"));
-        EXPECT_TRUE(GameSettings::Current().bindings.empty());
+        EXPECT_TRUE(GameSettings::instance().bindings.empty());
     }
     // Its own second key is no clash.
-    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::Current(), "Jump", InputDevice::Keyboard, "<Keyboard>/K"), "");
+    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/K"), "");
 }
 
 TEST_F(ControlBindingsTest, TheOptionsRowTakesTheNextKeyAndSaysWhyItRefusesOne) {
@@ -124,7 +124,7 @@ objects:
     Tap("O");
     EXPECT_EQ(label->text, "O");
     EXPECT_EQ(message->text, "");
-    EXPECT_EQ(GameSettings::Current().bindings.at("Attack_One/Keyboard"), "<Keyboard>/O");
+    EXPECT_EQ(GameSettings::instance().bindings.at("Attack_One/Keyboard"), "<Keyboard>/O");
 }
 
 TEST_F(ControlBindingsTest, PromptsNameTheControlsOfTheDeviceInUse) {
@@ -139,7 +139,7 @@ TEST_F(ControlBindingsTest, PromptsNameTheControlsOfTheDeviceInUse) {
     for (const Case& c : cases) EXPECT_EQ(ControlBindings::Fill(input(), hint, c.device), c.text);
     EXPECT_EQ(ControlBindings::Describe(input(), "Move", InputDevice::Keyboard), "A and D or Left and Right");
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Keyboard) << "before any device is used";
-    engine::EventSystem::Current()->SetTouchMode(true);
+    engine::GetSystem<engine::EventSystem>()->SetTouchMode(true);
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Touch) << "a touch screen shows its buttons from the start";
     input().InjectKey("A", true);
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Keyboard) << "the last device used decides";
@@ -163,7 +163,7 @@ objects:
     Frames(1);
     EXPECT_EQ(text->text, "Jump: the JUMP button") << "no touch text: the keyboard's, named for touch";
     input().NoteDevice(InputDevice::Keyboard);
-    ControlBindings::Rebind(input(), GameSettings::Current(), "Jump", InputDevice::Keyboard, "<Keyboard>/P");
+    ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/P");
     GameSettings::Commit();
     Frames(1);
     EXPECT_EQ(text->text, "Jump: P, K or C");
@@ -171,9 +171,9 @@ objects:
 
 TEST_F(ControlBindingsTest, TheApplierSetsTheMixerOnTheEvenCurveAndTheShakeSwitch) {
     LoadSceneText("objects: []\n");
-    GameSettings::Current().musicVolume = 0.5f;
-    GameSettings::Current().effectsVolume = 0;
-    GameSettings::Current().screenShake = false;
+    GameSettings::instance().musicVolume = 0.5f;
+    GameSettings::instance().effectsVolume = 0;
+    GameSettings::instance().screenShake = false;
     SettingsApplier applier;
     float db = 0;
     ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("MusicVolume", db));
@@ -182,8 +182,8 @@ TEST_F(ControlBindingsTest, TheApplierSetsTheMixerOnTheEvenCurveAndTheShakeSwitc
     EXPECT_EQ(db, -80.f);
     EXPECT_EQ(engine::CameraNoise::playerScale, 0.f);
 
-    GameSettings::Current().ambienceVolume = 1;
-    GameSettings::Current().screenShake = true;
+    GameSettings::instance().ambienceVolume = 1;
+    GameSettings::instance().screenShake = true;
     GameSettings::Commit();
     ASSERT_TRUE(engine::AudioMixer::Main().GetFloat("AmbientVolume", db));
     EXPECT_EQ(db, 0.f);
@@ -194,10 +194,10 @@ TEST_F(ControlBindingsTest, AWindowSwitchedByItsOwnKeyBecomesTheSetting) {
     LoadSceneText("objects: []\n");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
     struct KeepSettings {
-        GameSettings saved = GameSettings::Current();
-        ~KeepSettings() { GameSettings::Current() = saved; }
+        GameSettings saved = GameSettings::instance();
+        ~KeepSettings() { GameSettings::instance() = saved; }
     } keep;
-    GameSettings::Current().fullscreen = false;
+    GameSettings::instance().fullscreen = false;
     {
         engine::Window window("test", 320, 180);
         ASSERT_TRUE(window.ok());
@@ -209,11 +209,11 @@ TEST_F(ControlBindingsTest, AWindowSwitchedByItsOwnKeyBecomesTheSetting) {
         f11.key.keysym.sym = SDLK_F11;
         window.HandleEvent(f11);
         EXPECT_TRUE(window.fullscreen());
-        EXPECT_TRUE(GameSettings::Current().fullscreen) << "the options and the next run see it";
+        EXPECT_TRUE(GameSettings::instance().fullscreen) << "the options and the next run see it";
         EXPECT_EQ(commits, 1);
         window.HandleEvent(f11);
         EXPECT_FALSE(window.fullscreen()) << "the applier must not switch it back";
-        EXPECT_FALSE(GameSettings::Current().fullscreen);
+        EXPECT_FALSE(GameSettings::instance().fullscreen);
         EXPECT_EQ(commits, 2);
         GameSettings::changed.Unsubscribe(token);
     }

@@ -89,7 +89,7 @@ TEST_F(Feedback, ACheckpointSoundsOnceAsItLightsUp) {
 }
 
 TEST_F(Feedback, ADeathSoundsOnceAndTheMusicComesBackAfterTheRespawn) {
-    engine::MusicPlayer* music = engine::MusicPlayer::Instance();
+    engine::MusicPlayer* music = engine::MusicPlayer::instance();
     ASSERT_NE(music, nullptr);
     ASSERT_TRUE(music->isPlaying(engine::MusicChannel::Music));
     MoveHeroTo(30);
@@ -109,7 +109,7 @@ namespace gctest {
 namespace {
 
 TEST_F(Feedback, MenuPressesClickAndMovesTickWithoutTouchingTheSeededRolls) {
-    auto* events = engine::EventSystem::Current();
+    auto* events = engine::GetSystem<engine::EventSystem>();
     events->SetSelected(Find("Menu/A"));
     EXPECT_EQ(Played("sfx/ui_click"), 0) << "a first selection is no move";
     engine::Random::Seed(7);

@@ -72,7 +72,7 @@ protected:
     /// Puts the hero on the spikes and runs until it dies; returns the game time of the killing blow.
     float Kill() {
         float diedAt = -1;
-        int token = hero()->GetComponent<Player::PlayerHealth>()->OnDie.Subscribe([&] { diedAt = Time::time; });
+        int token = hero()->GetComponent<Player::PlayerHealth>()->OnDie.Subscribe([&] { diedAt = Time::time(); });
         hero()->transform.SetPosition(Vec2{30, 0.91f});
         for (int i = 0; i < 60 * 6 && diedAt < 0; ++i) Frames(1);
         hero()->GetComponent<Player::PlayerHealth>()->OnDie.Unsubscribe(token);
@@ -80,10 +80,10 @@ protected:
     }
     /// Runs frames until `done` or `seconds` pass; returns the game time it became true (or -1).
     float RunUntil(const std::function<bool()>& done, float seconds) {
-        float end = Time::time + seconds;
-        while (Time::time < end) {
+        float end = Time::time() + seconds;
+        while (Time::time() < end) {
             Frames(1);
-            if (done()) return Time::time;
+            if (done()) return Time::time();
         }
         return -1;
     }
@@ -161,7 +161,7 @@ TEST_F(BuiltLevelFlow, FinishPointWaitsFadesOutAndLoadsTheNextSceneOfTheBuild) {
     Build("");
     Seconds(3);
     size_t loads = scenesLoaded().size();
-    float touched = Time::time;
+    float touched = Time::time();
     MoveHeroTo(38);
     MoveHeroTo(34);  // out of the gate and back in while the game master waits
     MoveHeroTo(38);
@@ -274,10 +274,10 @@ objects:
     float at = gm()->fadeAmount();
     EXPECT_GT(at, -0.1f);
     EXPECT_LT(at, 1);
-    Time::timeScale = 0;
+    Time::SetTimeScale(0);
     Frames(30);
     EXPECT_FLOAT_EQ(gm()->fadeAmount(), at);
-    Time::timeScale = 1;
+    Time::SetTimeScale(1);
     Seconds(2.1f);
     EXPECT_FLOAT_EQ(gm()->fadeAmount(), 1);
 }

@@ -101,7 +101,7 @@ TEST_F(PausePanelTest, EscapeStopsTimeAndSwapsTheTouchControlsThenEscapeUndoesIt
 
     Tap("Escape");
     EXPECT_TRUE(panelShown());
-    EXPECT_EQ(Time::timeScale, 0.f);
+    EXPECT_EQ(Time::timeScale(), 0.f);
     EXPECT_TRUE(Find(kContinue)->activeSelf());
     EXPECT_EQ(controls().alpha, 0.f);
     EXPECT_FALSE(controls().interactable);
@@ -111,15 +111,15 @@ TEST_F(PausePanelTest, EscapeStopsTimeAndSwapsTheTouchControlsThenEscapeUndoesIt
     EXPECT_EQ(es().selected(), Find("PausePanel/Panel/Window/Resume"));
     EXPECT_EQ(heroMap(), "UI");
 
-    float gameTime = Time::time;
+    float gameTime = Time::time();
     float heroY = Find("Hero")->transform.position().y;
     Frames(60);
-    EXPECT_EQ(Time::time, gameTime);
+    EXPECT_EQ(Time::time(), gameTime);
     EXPECT_EQ(Find("Hero")->transform.position().y, heroY);
 
     Tap("Escape");
     EXPECT_FALSE(panelShown());
-    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_FALSE(Find(kContinue)->activeSelf());
     EXPECT_EQ(controls().alpha, 1.f);
     EXPECT_TRUE(controls().interactable);
@@ -127,7 +127,7 @@ TEST_F(PausePanelTest, EscapeStopsTimeAndSwapsTheTouchControlsThenEscapeUndoesIt
     EXPECT_EQ(heroMap(), "Player");
     EXPECT_EQ(Count("ESC key was pressed"), 2);
     Frames(1);
-    EXPECT_GT(Time::time, gameTime);
+    EXPECT_GT(Time::time(), gameTime);
 }
 
 TEST_F(PausePanelTest, AControllersStartButtonPausesAndResumesLikeEscape) {
@@ -137,13 +137,13 @@ TEST_F(PausePanelTest, AControllersStartButtonPausesAndResumesLikeEscape) {
     input().InjectAction("UIStart", 0);
     Frames(1);
     EXPECT_TRUE(panelShown());
-    EXPECT_EQ(Time::timeScale, 0.f);
+    EXPECT_EQ(Time::timeScale(), 0.f);
     EXPECT_FALSE(Logged("ESC key was pressed"));
     input().InjectAction("UIStart", 1);  // now on the hero's "UI" map, which has it too
     Frames(1);
     input().InjectAction("UIStart", 0);
     EXPECT_FALSE(panelShown());
-    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
 TEST_F(PausePanelTest, TheContinueButtonAndTheResumeButtonBothResume) {
@@ -177,7 +177,7 @@ TEST_F(PausePanelTest, TheContinueButtonAndTheResumeButtonBothResume) {
         }
         Frames(1);
         EXPECT_FALSE(panelShown());
-        EXPECT_EQ(Time::timeScale, 1.f);
+        EXPECT_EQ(Time::timeScale(), 1.f);
         EXPECT_FALSE(Find(kContinue)->activeSelf());
         EXPECT_EQ(controls().alpha, 1.f);
     }
@@ -245,7 +245,7 @@ TEST_F(PausePanelTest, EscapeIsIgnoredOnlyWhileADialogSystemIsActiveAndEnabled) 
         Frames(1);
         Tap("Escape");
         EXPECT_EQ(panelShown(), c.pauses);
-        EXPECT_EQ(Time::timeScale, c.pauses ? 0.f : 1.f);
+        EXPECT_EQ(Time::timeScale(), c.pauses ? 0.f : 1.f);
         EXPECT_EQ(Logged("ESC key was pressed"), c.pauses);
         if (c.pauses) Tap("Escape");
     }
@@ -254,15 +254,15 @@ TEST_F(PausePanelTest, EscapeIsIgnoredOnlyWhileADialogSystemIsActiveAndEnabled) 
 TEST_F(PausePanelTest, LeavingTheSceneWhilePausedLetsTimeRunAgain) {
     Boot();
     Tap("Escape");
-    ASSERT_EQ(Time::timeScale, 0.f);
+    ASSERT_EQ(Time::timeScale(), 0.f);
     LoadSceneText("objects: [{name: Next}]\n", "Next");
     Frames(1);
-    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
 TEST_F(PausePanelTest, ThePanelsSlidersShowTheSettingsAndAStepSavesItOnTheEvenCurve) {
-    GameSettings::Current().musicVolume = 0.5f;
-    GameSettings::Current().effectsVolume = 0;
+    GameSettings::instance().musicVolume = 0.5f;
+    GameSettings::instance().effectsVolume = 0;
     SettingsApplier applier;
     Boot();
     Tap("Escape");
@@ -275,7 +275,7 @@ TEST_F(PausePanelTest, ThePanelsSlidersShowTheSettingsAndAStepSavesItOnTheEvenCu
     // Right on the selected slider: a tenth of the range, on the curve (0.6 squared in amplitude).
     es().SetSelected(&slider("Music")->sceneObject());
     Tap("RightArrow");
-    EXPECT_NEAR(GameSettings::Current().musicVolume, 0.6f, 1e-5f);
+    EXPECT_NEAR(GameSettings::instance().musicVolume, 0.6f, 1e-5f);
     float dB = 0;
     ASSERT_TRUE(AudioMixer::Main().GetFloat("MusicVolume", dB));
     EXPECT_NEAR(dB, GameSettings::VolumeToDecibels(0.6f), 1e-3f);
@@ -299,14 +299,14 @@ TEST_F(PausePanelTest, OptionsOpenOverThePanelAndEscapeClosesOnlyThem) {
     EXPECT_TRUE(panelShown()) << "that Escape was the options' own";
     EXPECT_TRUE(Find("PausePanel/Panel/Window")->activeSelf());
     EXPECT_EQ(es().selected(), Find("PausePanel/Panel/Window/OptionsButton"));
-    EXPECT_EQ(Time::timeScale, 0.f);
+    EXPECT_EQ(Time::timeScale(), 0.f);
 
     // Resuming from under an open options screen closes it too.
     Get<engine::Button>("PausePanel/Panel/Window/OptionsButton")->Press();
     Frames(1);
     Get<ESCPanelController>("PausePanel")->SetPaused(false);
     EXPECT_FALSE(Find("PausePanel/Options/Panel")->activeSelf());
-    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_EQ(Time::timeScale(), 1.f);
 }
 
 TEST_F(PausePanelTest, LosingFocusOpensThePanelAndFocusComingBackLeavesItOpen) {
@@ -314,7 +314,7 @@ TEST_F(PausePanelTest, LosingFocusOpensThePanelAndFocusComingBackLeavesItOpen) {
     engine::Application::SimulateFocus(false);
     Frames(1);
     EXPECT_TRUE(panelShown());
-    EXPECT_EQ(Time::timeScale, 0.f);
+    EXPECT_EQ(Time::timeScale(), 0.f);
     engine::Application::SimulateFocus(true);
     Frames(3);
     EXPECT_TRUE(panelShown()) << "the player resumes when ready";
@@ -326,7 +326,7 @@ TEST_F(PausePanelTest, QuitAndRestartButtonsUnpauseFirst) {
     Boot();
     Tap("Escape");
     Get<engine::Button>("PausePanel/Panel/Window/Quit")->Press();
-    EXPECT_EQ(Time::timeScale, 1.f);
+    EXPECT_EQ(Time::timeScale(), 1.f);
     EXPECT_FALSE(panelShown());
     EXPECT_TRUE(Logged("Quit Game"));
     EXPECT_TRUE(engine::Application::isQuitting());

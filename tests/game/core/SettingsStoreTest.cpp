@@ -44,10 +44,10 @@ protected:
 
 TEST_F(SettingsStoreTest, WhatIsCommittedComesBackAfterARestart) {
     SettingsStore::Open(file);
-    EXPECT_EQ(GameSettings::Current(), GameSettings{}) << "no file yet: the defaults";
+    EXPECT_EQ(GameSettings::instance(), GameSettings{}) << "no file yet: the defaults";
     EXPECT_EQ(Warnings(), 0) << "a first run is not a fault";
 
-    GameSettings& s = GameSettings::Current();
+    GameSettings& s = GameSettings::instance();
     s.musicVolume = 0.25f;
     s.fullscreen = true;
     s.touchSize = 1.3f;
@@ -58,9 +58,9 @@ TEST_F(SettingsStoreTest, WhatIsCommittedComesBackAfterARestart) {
     GameSettings saved = s;
     GameSettings::Commit();
 
-    GameSettings::Current() = GameSettings{};
+    GameSettings::instance() = GameSettings{};
     SettingsStore::Open(file);  // the next start
-    EXPECT_EQ(GameSettings::Current(), saved);
+    EXPECT_EQ(GameSettings::instance(), saved);
     EXPECT_EQ(Warnings(), 0);
 }
 
@@ -74,11 +74,11 @@ TEST_F(SettingsStoreTest, ABrokenFileGivesTheDefaultsWithOneWarningAndIsReplaced
         SCOPED_TRACE(c.name);
         Write(c.text);
         int before = Warnings();
-        GameSettings::Current().musicVolume = 0.1f;  // left over from before: must not survive
+        GameSettings::instance().musicVolume = 0.1f;  // left over from before: must not survive
         SettingsStore::Open(file);
-        EXPECT_EQ(GameSettings::Current(), GameSettings{});
+        EXPECT_EQ(GameSettings::instance(), GameSettings{});
         EXPECT_EQ(Warnings(), before + 1);
-        GameSettings::Current().effectsVolume = 0.3f;
+        GameSettings::instance().effectsVolume = 0.3f;
         GameSettings::Commit();
         GameSettings reread;
         EXPECT_TRUE(SettingsStore::Load(file, reread));

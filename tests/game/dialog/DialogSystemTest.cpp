@@ -118,16 +118,16 @@ TEST_F(DialogSystemTest, PortraitAndSpeedLinesTakeEffectAndTheLineIsTypedOneChar
     EXPECT_FLOAT_EQ(box()->textSpeed, 0.05f);
     EXPECT_EQ(label(), "H");
     EXPECT_FALSE(box()->textFinished);
-    float start = Time::time;
+    float start = Time::time();
     float allShown = -1;
     for (int i = 0; i < 60 && !box()->textFinished; ++i) {
         Frames(1);
-        if (allShown < 0 && label() == "Hello") allShown = Time::time - start;
+        if (allShown < 0 && label() == "Hello") allShown = Time::time() - start;
         EXPECT_TRUE(std::string("Hello").starts_with(label())) << label();
     }
     // Five characters: shown after four waits, finished after the fifth.
     EXPECT_NEAR(allShown, 4 * 0.05f, 1.5f / 60);
-    EXPECT_NEAR(Time::time - start, 5 * 0.05f, 1.5f / 60);
+    EXPECT_NEAR(Time::time() - start, 5 * 0.05f, 1.5f / 60);
     EXPECT_TRUE(box()->textFinished);
     EXPECT_EQ(box()->index, 3);
 }
@@ -165,7 +165,7 @@ TEST_F(DialogSystemTest, SetUpHidesAndFreezesAndTheEndPutsEverythingBack) {
     Boot("      \"Panel:DialogSystem.enableMusicControl\": true\n");
     auto* touch = Get<engine::CanvasGroup>("TouchControls/Layer/Controls");
     auto* bar = Get<HealthTextController>("HealthBar");
-    auto* music = engine::MusicPlayer::Instance();
+    auto* music = engine::MusicPlayer::instance();
     ASSERT_TRUE(touch && bar && music);
     Seconds(1);
     ASSERT_TRUE(bar->isOnScreen);
@@ -260,12 +260,12 @@ TEST_F(DialogSystemTest, TheSeventhFastConfirmShowsTheSkipHintOnceForAboutThreeA
     EXPECT_EQ(hint->alpha, 0.f);
     Tap();
     EXPECT_TRUE(box()->isSkipHintShow);
-    float shownAt = Time::time;
+    float shownAt = Time::time();
     float fullAt = -1, goneAt = -1;
     for (int i = 0; i < 300 && goneAt < 0; ++i) {
         if (i % 4 == 0) Tap(); else Frames(1);  // more fast confirms change nothing
-        if (fullAt < 0 && hint->alpha >= 1) fullAt = Time::time - shownAt;
-        if (fullAt >= 0 && hint->alpha <= 0) goneAt = Time::time - shownAt;
+        if (fullAt < 0 && hint->alpha >= 1) fullAt = Time::time() - shownAt;
+        if (fullAt >= 0 && hint->alpha <= 0) goneAt = Time::time() - shownAt;
     }
     EXPECT_NEAR(fullAt, 1.f, 0.1f);
     EXPECT_NEAR(goneAt, 3.5f, 0.15f);

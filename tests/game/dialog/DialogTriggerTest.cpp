@@ -185,11 +185,11 @@ TEST_F(DialogTriggerTest, TheCounterShowsEachNewDialogAndTheRainbowOnceAllAreFou
     counter()->AddDialog("first");
     EXPECT_EQ(text->text, "已收集对话(1/2)");
     // 0.5 s in, 3 s held, 0.5 s out.
-    float start = Time::time;
+    float start = Time::time();
     float fullAt = -1, fallingAt = -1, goneAt = -1;
-    while (Time::time - start < 5) {
+    while (Time::time() - start < 5) {
         Frames(1);
-        float t = Time::time - start;
+        float t = Time::time() - start;
         if (fullAt < 0 && group->alpha >= 0.97f) fullAt = t;
         if (fullAt >= 0 && fallingAt < 0 && group->alpha < 0.97f) fallingAt = t;
         if (fallingAt >= 0 && goneAt < 0 && group->alpha <= 0) goneAt = t;
@@ -242,10 +242,10 @@ TEST_F(DialogTriggerTest, ARespawnKeepsTheDialogsFoundAndAReloadCountsAgain) {
 
     // Killed on the spikes, the hero is put back at the start of the same scene.
     MoveHeroTo(kSpikesX);
-    float killedAt = Time::time;
+    float killedAt = Time::time();
     for (int i = 0; i < 60 * 15 && Find("Hero")->transform.position().x > 20; ++i) Frames(1);
     ASSERT_LT(Find("Hero")->transform.position().x, 20) << "the hero was not put back at the start";
-    EXPECT_GT(Time::time - killedAt, GameMaster::kDeathWait);
+    EXPECT_GT(Time::time() - killedAt, GameMaster::kDeathWait);
     EXPECT_EQ(counter()->dialogs, std::vector<std::string>{"intro_move"});
 
     LoadSceneText(Level(), "Dialogs");
@@ -263,7 +263,7 @@ protected:
     /// A finger down at `p` for `frames` frames, then up.
     void Touch(Vec2 p, int frames = 2) {
         std::string at = std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
-        int f = Time::frameCount + 1;
+        int f = Time::frameCount() + 1;
         input().SetScript(engine::InputScript::Parse(std::to_string(f) + " touch 7 down " + at + "\n" +
                                                          std::to_string(f + frames) + " touch 7 up " + at + "\n",
                                                      "touches"));
@@ -273,7 +273,7 @@ protected:
 
 TEST_F(DialogTouchTest, APhoneStartsConfirmsAndSkipsADialogByTouchAlone) {
     Boot();
-    auto* touch = TouchUIController::Instance();
+    auto* touch = TouchUIController::instance();
     ASSERT_TRUE(touch);
     EXPECT_FALSE(touch->isInteractionButtonOn);
     MoveHeroTo(kTerminalX);

@@ -46,14 +46,14 @@ objects:
 
 TEST_F(SmallBehavioursTest, RotaterTurnsFortyFiveDegreesASecondAboutZ) {
     LoadSceneText("objects: [{name: Fan, rotation: 10, components: [Rotater]}]");
-    engine::Time::fixedDeltaTime = 0.125f;
+    rt().clock().fixedDeltaTime = 0.125f;
     Frames(8);
     EXPECT_FLOAT_EQ(Find("Fan")->transform.localRotation, 55.f);
 }
 
 TEST_F(SmallBehavioursTest, DestroyOnFinishRemovesItsObjectOnceItsTimeRunsOut) {
     LoadSceneText("objects: [{name: Holder}]");
-    engine::Time::fixedDeltaTime = 0.125f;  // whole frames sum exactly to a second
+    rt().clock().fixedDeltaTime = 0.125f;  // whole frames sum exactly to a second
     Find("Holder")->AddComponent<DestroyOnFinish>()->destoryTime = 1;
     Frames(7);
     EXPECT_NE(Find("Holder"), nullptr);

@@ -8,13 +8,13 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
-#include "game/enemies/EnemyAttack.h"
+#include "game/combat/EnemyAttack.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyRenderer.h"
 #include "game/enemies/EquationRenderer.h"
 #include "engine/render/SpriteRenderer.h"
-#include "game/player/PlayerAttack.h"
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
 
@@ -129,7 +129,7 @@ protected:
         attack->AttackCategory = category;
         attack->AttackDamage = damage;
         blade->transform.SetPosition(engine::Vec2{fromX, 0});
-        ++engine::Time::fixedStepCount;  // each blow lands in a physics step of its own, as in play
+        ++rt().clock().fixedStepCount;  // each blow lands in a physics step of its own, as in play
         health->OnTriggerEnter(*Find("Blade/Edge")->GetComponent<engine::Collider>());
     }
     /// Re-rolls until the equation on show answers to `bit` (the roll is random; a few tries always do).

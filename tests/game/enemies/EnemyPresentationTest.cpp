@@ -13,6 +13,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/SpriteShatter.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/effects/DestroyOnFinish.h"
 #include "game/enemies/EnemyCorpse.h"
 #include "game/enemies/EnemyHealth.h"
@@ -20,7 +21,6 @@
 #include "game/enemies/EnemySpawn.h"
 #include "game/enemies/PatrolEnemyController.h"
 #include "game/enemies/PatrolEnemyRenderer.h"
-#include "game/player/PlayerAttack.h"
 #include "game/player/PlayerHealth.h"
 #include "support/EngineFixture.h"
 

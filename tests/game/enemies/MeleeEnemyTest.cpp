@@ -5,10 +5,10 @@
 
 #include "engine/animation/AnimationController.h"
 #include "engine/physics/BoxCollider.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/MeleeEnemyController.h"
 #include "game/enemies/MeleeEnemyRenderer.h"
-#include "game/player/PlayerAttack.h"
 #include "EnemyYard.h"
 
 namespace gctest {

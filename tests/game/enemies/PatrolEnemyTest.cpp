@@ -7,9 +7,9 @@
 
 #include "engine/core/Time.h"
 #include "engine/physics/Body.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/PatrolEnemyController.h"
-#include "game/player/PlayerAttack.h"
 #include "support/EngineFixture.h"
 
 namespace gctest {
@@ -120,7 +120,7 @@ TEST_F(PatrolTest, AnAirborneWalkerKeepsItsFacing) {
 
 TEST_F(PatrolTest, KnockOffReplacesTheVelocityAndStunsForItsTime) {
     Level("    ####################", 3, 1, "moveSpeed: 3, knockOffTime: 0.5, knockOffSpeed: [4, 6]");
-    engine::Time::fixedDeltaTime = 0.125f;  // 0.5 s is exactly four steps
+    rt().clock().fixedDeltaTime = 0.125f;  // 0.5 s is exactly four steps
     FixedSteps(2);
     walker->KnockOff({-1, 1});
     EXPECT_EQ(body->velocity(), (engine::Vec2{-4, 6}));

@@ -5,10 +5,10 @@
 #include <string>
 
 #include "engine/render/SpriteRenderer.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/ShieldBubble.h"
 #include "game/enemies/WrongAnswerCue.h"
-#include "game/player/PlayerAttack.h"
 #include "support/EngineFixture.h"
 
 namespace gctest {

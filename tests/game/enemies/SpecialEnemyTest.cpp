@@ -8,10 +8,10 @@
 
 #include "engine/animation/AnimationController.h"
 #include "engine/physics/Body.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/SpecialEnemyController.h"
 #include "game/enemies/SpecialEnemyRenderer.h"
-#include "game/player/PlayerAttack.h"
 #include "EnemyYard.h"
 
 namespace gctest {

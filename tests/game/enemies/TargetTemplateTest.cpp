@@ -9,11 +9,11 @@
 #include "engine/data/StateDump.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/render/SpriteRenderer.h"
+#include "game/combat/EnemyAttack.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/DeathBurst.h"
-#include "game/enemies/EnemyAttack.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EquationRenderer.h"
-#include "game/player/PlayerAttack.h"
 #include "support/EngineFixture.h"
 
 using Type = EnemyHealth::EnemyType;

@@ -7,11 +7,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyProjectile.h"
 #include "game/enemies/ProjectileEnemyController.h"
 #include "game/enemies/ProjectileEnemyRenderer.h"
-#include "game/player/PlayerAttack.h"
 #include "EnemyYard.h"
 
 namespace gctest {

@@ -51,7 +51,7 @@ protected:
         // Awake ran before the magnet existed in this fixture; find it again.
         controller->Awake();
         Frames(1);
-        engine::Recorder::sounds.clear();
+        rt().recorder().sounds.clear();
     }
     std::vector<int> BlastFrames() const {
         std::vector<int> frames;
@@ -80,12 +80,12 @@ TEST_F(MagnetMine, AnOppositeOrNeutralHeroIsHurtAndSetsItOffOnce) {
     for (int heroPolarity : {0, 2}) {
         SCOPED_TRACE(heroPolarity);
         LoadMine(1, heroPolarity, {1.2f, herotest::kStandY});
-        int start = engine::Time::frameCount;
+        int start = engine::Time::frameCount();
         Move({1, 0});  // a neutral hero's mine does not come: walk into it
         for (int i = 0; i < 20 && !controller->exploding(); ++i) Frames(1);
         Move({0, 0});
         ASSERT_TRUE(controller->exploding());
-        int touched = engine::Time::frameCount;
+        int touched = engine::Time::frameCount();
         EXPECT_LT(health->Health(), health->maxHealth);
         engine::Ref<engine::SceneObject> mine = mineObject;
         Frames(11);
@@ -99,7 +99,7 @@ TEST_F(MagnetMine, AnOppositeOrNeutralHeroIsHurtAndSetsItOffOnce) {
         EXPECT_NEAR(blasts[1] - blasts[0], 9, 1);
         EXPECT_NEAR(blasts[2] - blasts[0], 18, 1);
         EXPECT_GE(blasts[0], touched - 1);
-        engine::Recorder::sounds.clear();
+        rt().recorder().sounds.clear();
     }
 }
 

@@ -22,7 +22,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/physics/Body.h"
 #include "game/audio/RandomAudioPlayer.h"
-#include "game/player/PlayerAttack.h"
+#include "game/combat/PlayerAttack.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
 #include "support/EngineFixture.h"
@@ -113,7 +113,7 @@ objects:
         SetClips("Hero/AttackAudio", {"slash0", "slash1", "slash2", "slash3"});
         SetClips("Hero/HurtAudio", {"hurt"});
         Frames(settleFrames);
-        engine::Recorder::sounds.clear();
+        rt().recorder().sounds.clear();
     }
 
     void SetClips(std::string_view path, const std::vector<std::string>& names) {
@@ -124,7 +124,7 @@ objects:
     }
 
     // ---- input, through the same path as a keyboard or touch ----
-    engine::InputSystem& input() { return *engine::InputSystem::current(); }
+    engine::InputSystem& input() { return *engine::GetSystem<engine::InputSystem>(); }
     void Press(std::string_view action) { input().InjectAction(action, 1.f); }
     void Release(std::string_view action) { input().InjectAction(action, 0.f); }
     void Move(engine::Vec2 v) { input().InjectAction("Move", v); }

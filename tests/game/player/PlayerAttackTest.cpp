@@ -144,7 +144,7 @@ TEST_F(PlayerAttacks, ReleasingOneButtonHandsTheChargeToTheOtherStillHeld) {
     EXPECT_EQ(pc->Attack(), AttackType::TripleSlash);
     EXPECT_EQ(ActiveBlades(), Strings{"GroundCharged_Zero"});
     EXPECT_TRUE(pc->IsAttackDown_One);
-    EXPECT_FLOAT_EQ(pc->LastAttackTimeStamp_One(), engine::Time::time);  // One's charge starts now
+    EXPECT_FLOAT_EQ(pc->LastAttackTimeStamp_One(), engine::Time::time());  // One's charge starts now
 
     Frames(31);  // 31/60 s: still inside the triple slash's cooldown
     ASSERT_FALSE(pc->canAttack());

@@ -61,8 +61,8 @@ layers: [{name: Base, states: [{name: Idle}]}]
 )");
         hero->SetActive(true);
         Frames(settleFrames);
-        engine::Recorder::sounds.clear();
-        engine::Recorder::haptics.clear();
+        rt().recorder().sounds.clear();
+        rt().recorder().haptics.clear();
     }
 
     int Played(std::string_view clip) const {

@@ -162,10 +162,10 @@ TEST_F(HealthBarTest, KeepsItsHeightAndHoldsStillWhilePaused) {
     float y = frame->anchoredPosition.y;
     Frames(6);
     float x = X();
-    engine::Time::timeScale = 0;
+    engine::Time::SetTimeScale(0);
     Frames(60);
     EXPECT_FLOAT_EQ(X(), x);
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
     Seconds(2);
     EXPECT_FLOAT_EQ(X(), 0);
     EXPECT_FLOAT_EQ(frame->anchoredPosition.y, y);

@@ -64,10 +64,10 @@ TEST_F(HintLineTest, PausedTimeHoldsTheHint) {
     Load();
     Frames(1);
     line->SetHint("paused", 0.5f);
-    engine::Time::timeScale = 0;
+    engine::Time::SetTimeScale(0);
     Frames(120);
     EXPECT_EQ(label->text, "paused");
-    engine::Time::timeScale = 1;
+    engine::Time::SetTimeScale(1);
     Seconds(0.6f);
     EXPECT_EQ(label->text, "");
 }
@@ -180,7 +180,7 @@ objects:
     label = Get<engine::Text>("HintLine/Line");
     Frames(5);
     ASSERT_EQ(label->text, "");
-    engine::InputSystem::current()->InjectAction("Move", engine::Vec2{1, 0});
+    engine::GetSystem<engine::InputSystem>()->InjectAction("Move", engine::Vec2{1, 0});
     Seconds(1);
     EXPECT_EQ(label->text, "Hold Zero to charge");
     EXPECT_NEAR(Get<HintTextController>("HintLine")->timeLeft(), 5, 1) << "the default five seconds";

@@ -124,7 +124,7 @@ TEST_F(TouchControlsTest, PointerZeroIsNotForwardedBeforeAnyDirectPress) {
 }
 
 TEST_F(TouchControlsTest, SetTouchUIParentHidesAndRestoresTheControls) {
-    ASSERT_EQ(TouchUIController::Instance(), &touchUI());
+    ASSERT_EQ(TouchUIController::instance(), &touchUI());
     touchUI().SetTouchUIParent(false);
     engine::GroupState hidden = engine::CanvasGroup::StateOf(*Find(Control("Jump")));
     EXPECT_EQ(hidden.alpha, 0.f);
@@ -135,7 +135,7 @@ TEST_F(TouchControlsTest, SetTouchUIParentHidesAndRestoresTheControls) {
     es().PointerUp(0, At(Control("Jump")));
 
     touchUI().SetTouchUIParent(true);
-    EXPECT_EQ(engine::CanvasGroup::StateOf(*Find(Control("Jump"))).alpha, GameSettings::Current().touchOpacity);
+    EXPECT_EQ(engine::CanvasGroup::StateOf(*Find(Control("Jump"))).alpha, GameSettings::instance().touchOpacity);
     es().PointerDown(0, At(Control("Jump")));
     EXPECT_TRUE(input().IsPressed("Jump"));
 }
@@ -174,7 +174,7 @@ TEST_F(TouchControlsTest, InteractionButtonStartsHiddenAndTheInstanceEndsWithIts
     es().PointerUp(0, At(Control("Interact")));
 
     LoadSceneText("objects: []\n", "Empty");
-    EXPECT_EQ(TouchUIController::Instance(), nullptr) << "no dangling controller after its scene went";
+    EXPECT_EQ(TouchUIController::instance(), nullptr) << "no dangling controller after its scene went";
 }
 
 TEST_F(TouchControlsTest, AnIdleStickSendsNothingSoTheKeyboardStillSteers) {
@@ -219,9 +219,9 @@ protected:
 
 TEST_F(DesktopTouchControlsTest, LayerShowsFromTheFirstFingerAndHidesForAController) {
     EXPECT_FALSE(Find("TouchControls/Layer")->activeInHierarchy()) << "out of the way on a desktop";
-    ASSERT_NE(TouchUIController::Instance(), nullptr) << "the controller works while the layer is hidden";
-    TouchUIController::Instance()->SetTouchUIParent(false);
-    TouchUIController::Instance()->SetTouchUIParent(true);
+    ASSERT_NE(TouchUIController::instance(), nullptr) << "the controller works while the layer is hidden";
+    TouchUIController::instance()->SetTouchUIParent(false);
+    TouchUIController::instance()->SetTouchUIParent(true);
 
     // The input script's first touch shows the layer, and that very touch presses Jump.
     Vec2 jump = At(Control("Jump"));
@@ -244,9 +244,9 @@ TEST_F(DesktopTouchControlsTest, LayerShowsFromTheFirstFingerAndHidesForAControl
 
 TEST_F(TouchControlsTest, TheSizeSettingScalesTheControlsFromTheirCornersAndOpacityFadesThem) {
     engine::ScreenRect before = Get<engine::UIRect>(Control("Jump"))->ScreenBox();
-    GameSettings saved = GameSettings::Current();
-    GameSettings::Current().touchSize = 1.4f;
-    GameSettings::Current().touchOpacity = 0.4f;
+    GameSettings saved = GameSettings::instance();
+    GameSettings::instance().touchSize = 1.4f;
+    GameSettings::instance().touchOpacity = 0.4f;
     GameSettings::Commit();
     engine::ScreenRect after = Get<engine::UIRect>(Control("Jump"))->ScreenBox();
     EXPECT_NEAR(after.w, before.w * 1.4f, 0.01f);
@@ -254,7 +254,7 @@ TEST_F(TouchControlsTest, TheSizeSettingScalesTheControlsFromTheirCornersAndOpac
     EXPECT_NEAR(1280 - (after.x + after.w), (1280 - (before.x + before.w)) * 1.4f, 0.01f);
     EXPECT_NEAR(720 - (after.y + after.h), (720 - (before.y + before.h)) * 1.4f, 0.01f);
     EXPECT_FLOAT_EQ(engine::CanvasGroup::StateOf(*Find(Control("Jump"))).alpha, 0.4f);
-    GameSettings::Current() = saved;
+    GameSettings::instance() = saved;
     GameSettings::Commit();
 }
 
@@ -284,7 +284,7 @@ TEST_P(TouchFramingTest, NoControlCoversTheHeroTheGroundAheadOrAnotherControlAtA
     };
     for (float size : {1.f, TouchLayout::kMaxSize}) {
         SCOPED_TRACE(size);
-        GameSettings::Current().touchSize = size;
+        GameSettings::instance().touchSize = size;
         GameSettings::Commit();
         Frames(1);
         std::vector<std::pair<std::string, engine::ScreenRect>> shown;

@@ -1,4 +1,4 @@
-#include "game/ui/TitleSceneManager.h"
+#include "game/core/TitleSceneManager.h"
 
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/Log.h"
@@ -42,7 +42,7 @@ void TitleSceneManager::OnSceneLoadFailed(const Runtime::SceneInfo& scene, const
         controlHint->text = "The scene " + scene.name + " could not be opened. See the log for why.";
         controlHint->color = Color{1, 0.45f, 0.5f, 1};
     }
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->Unmute(kMusicFadeOut);
+    if (MusicPlayer* music = MusicPlayer::instance()) music->Unmute(kMusicFadeOut);
 }
 
 void TitleSceneManager::Start() {
@@ -76,12 +76,12 @@ void TitleSceneManager::OnUIStart(InputValue value) {
 void TitleSceneManager::ActiveDialog() {
     StartRoutine(SelectStart());
     if (WarningPanel) WarningPanel->SetActive(false);
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->Play();
+    if (MusicPlayer* music = MusicPlayer::instance()) music->Play();
 }
 
 Routine TitleSceneManager::SelectStart() {
     co_await WaitForSeconds(kSelectDelay);
-    EventSystem* events = EventSystem::Current();
+    EventSystem* events = GetSystem<EventSystem>();
     if (!events) co_return;
     events->ClearSelection();
     // A returning player most likely wants to go on: CONTINUE first when it is offered.
@@ -95,7 +95,7 @@ void TitleSceneManager::GameStart() {
     isStarted = true;
     if (startButton)
         if (auto* button = startButton->GetComponent<Button>()) button->interactable = false;
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
+    if (MusicPlayer* music = MusicPlayer::instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
     if (GameMaster* gm = GameMaster::instance()) gm->LoadNextLevel();
     else Log::Warning("TitleSceneManager: this scene has no GameMaster");
 }
@@ -111,7 +111,7 @@ void TitleSceneManager::ContinueGame() {
     isStarted = true;
     for (auto* b : {startButton.get(), continueButton.get()})
         if (auto* button = b ? b->GetComponent<Button>() : nullptr) button->interactable = false;
-    if (MusicPlayer* music = MusicPlayer::Instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
+    if (MusicPlayer* music = MusicPlayer::instance()) music->FadeTo(MusicChannel::Both, 0, kMusicFadeOut);
 }
 
 void TitleSceneManager::QuitGame() {

@@ -1,4 +1,4 @@
-#include "game/ui/EndSceneManager.h"
+#include "game/core/EndSceneManager.h"
 
 #include "engine/data/Scenes.h"
 #include "engine/ui/Text.h"

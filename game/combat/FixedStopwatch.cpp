@@ -1,4 +1,4 @@
-#include "game/core/FixedStopwatch.h"
+#include "game/combat/FixedStopwatch.h"
 
 #include "engine/core/Math.h"
 #include "engine/core/Time.h"
@@ -12,7 +12,7 @@ void FixedStopwatch::Reflect(engine::TypeBuilder<FixedStopwatch>& t) {
     t.Private("_timestamp", &FixedStopwatch::_timestamp);
 }
 
-float FixedStopwatch::Elapsed() const { return engine::Time::fixedTime - _timestamp; }
+float FixedStopwatch::Elapsed() const { return engine::Time::fixedTime() - _timestamp; }
 
 float FixedStopwatch::Completion() const {
     float elapsed = Elapsed();
@@ -21,8 +21,8 @@ float FixedStopwatch::Completion() const {
     return engine::math::Clamp01(elapsed / duration);
 }
 
-void FixedStopwatch::Split() { _timestamp = engine::Time::fixedTime; }
+void FixedStopwatch::Split() { _timestamp = engine::Time::fixedTime(); }
 
-void FixedStopwatch::Reset() { _timestamp = engine::Time::fixedTime - cooldown - duration - 1; }
+void FixedStopwatch::Reset() { _timestamp = engine::Time::fixedTime() - cooldown - duration - 1; }
 
 }  // namespace Common

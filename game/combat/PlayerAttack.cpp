@@ -1,4 +1,4 @@
-#include "game/player/PlayerAttack.h"
+#include "game/combat/PlayerAttack.h"
 
 #include "engine/physics/Collider.h"
 

@@ -4,7 +4,7 @@
 
 #include "engine/core/Time.h"
 #include "engine/data/DataError.h"
-#include "game/core/FixedStopwatch.h"
+#include "game/combat/FixedStopwatch.h"
 #include "support/EngineFixture.h"
 
 using Common::FixedStopwatch;
@@ -53,14 +53,14 @@ TEST_F(FixedStopwatchTest, QueriesOnlyChangeWhenAFixedStepRuns) {
     FixedStopwatch w(0, 0);
     w.Split();
     // A frame that is too short for a fixed step leaves the clock, and every answer, where they were.
-    rt().Frame(Time::fixedDeltaTime * 0.5f);
+    rt().Frame(Time::fixedDeltaTime() * 0.5f);
     EXPECT_FALSE(w.IsReady());
-    rt().Frame(Time::fixedDeltaTime * 0.5f);
+    rt().Frame(Time::fixedDeltaTime() * 0.5f);
     EXPECT_TRUE(w.IsReady());
 }
 
 TEST_F(FixedStopwatchTest, EqualCooldownAndDurationTurnTogether) {
-    FixedStopwatch w(5 * Time::fixedDeltaTime, 5 * Time::fixedDeltaTime);
+    FixedStopwatch w(5 * Time::fixedDeltaTime(), 5 * Time::fixedDeltaTime());
     w.Split();
     for (int step = 1; step <= 8; ++step) {
         FixedSteps(1);
@@ -91,7 +91,7 @@ TEST_F(FixedStopwatchTest, ResetIsLongFinishedAndASplitAfterItRunsAtOnce) {
     FixedStopwatch w(0.3f, 0.7f);
     w.Split();
     w.Reset();
-    EXPECT_NEAR(w.timestamp(), Time::fixedTime - 0.3f - 0.7f - 1, 1e-5f);
+    EXPECT_NEAR(w.timestamp(), Time::fixedTime() - 0.3f - 0.7f - 1, 1e-5f);
     EXPECT_TRUE(w.IsReady());
     EXPECT_TRUE(w.IsFinished());
     EXPECT_EQ(w.Completion(), 1.f);

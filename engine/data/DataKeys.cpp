@@ -1,14 +1,11 @@
-#include "engine/animation/DataKeys.h"
+#include "engine/data/DataKeys.h"
 
 #include <cstdint>
 #include <cstdlib>
 
-#include "engine/data/Asset.h"
 #include "engine/data/Codec.h"
-#include "engine/data/SceneLoader.h"
-#include "engine/data/YamlParse.h"
 
-namespace engine::animdata {
+namespace engine::detail {
 
 void CheckKeys(const YAML::Node& map, LoadContext& ctx, std::initializer_list<std::string_view> allowed,
                std::string_view what) {
@@ -43,20 +40,8 @@ Value ReadLooseValue(const YAML::Node& n, LoadContext& ctx) {
         return Value(static_cast<int>(i));
     }
     std::strtof(s.c_str(), &end);
-    if (!s.empty() && end && *end == '\0') return Value(detail::ReadFloat(n, ctx));
+    if (!s.empty() && end && *end == '\0') return Value(ReadFloat(n, ctx));
     return Value(s);
 }
 
-YAML::Node ParseAssetFile(const std::string& name, std::string& displayName) {
-    displayName = name + ".yaml";
-    std::string error;
-    std::string path = Assets::ResolvePath(displayName, error);
-    if (path.empty()) throw DataError(error);
-    return SceneLoader::ParseFile(path, displayName);
-}
-
-YAML::Node ParseText(const std::string& text, const std::string& displayName) {
-    return ParseYamlText(text, displayName);
-}
-
-}  // namespace engine::animdata
+}  // namespace engine::detail

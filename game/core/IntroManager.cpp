@@ -1,4 +1,4 @@
-#include "game/ui/IntroManager.h"
+#include "game/core/IntroManager.h"
 
 #include "engine/audio/MusicPlayer.h"
 #include "engine/core/Log.h"
@@ -44,7 +44,7 @@ void IntroManager::ActiveDialog() {
         MoveOn();
         return;
     }
-    if (MusicPlayer* music = MusicPlayer::Instance()) {
+    if (MusicPlayer* music = MusicPlayer::instance()) {
         music->Play();
         music->Mute(0);
         music->Unmute(kMusicSwell);
