@@ -73,22 +73,22 @@ std::vector<FrameCost> PlayThrough(bool played, bool warm) {
 
     std::vector<FrameCost> costs;
     costs.reserve(40000);
-    int sceneStart = Time::frameCount;
+    int sceneStart = Time::frameCount();
     for (int f = 1; f <= kFrameCap && !rt->quitRequested(); ++f) {
         const int loads = rt->sceneLoadCount();
         const std::string before = Scenes::Active().name;
         auto t0 = std::chrono::steady_clock::now();
-        rt->Frame(Time::fixedDeltaTime);
+        rt->Frame(Time::fixedDeltaTime());
         auto t1 = std::chrono::steady_clock::now();
         FrameCost c;
         c.ms = std::chrono::duration<double, std::milli>(t1 - t0).count();
-        c.frame = Time::frameCount;
+        c.frame = Time::frameCount();
         c.scene = Scenes::Active().name;
         if (rt->sceneLoadCount() != loads) {
-            sceneStart = Time::frameCount;
+            sceneStart = Time::frameCount();
             c.leaving = before;
         }
-        c.sceneFrame = Time::frameCount - sceneStart;
+        c.sceneFrame = Time::frameCount() - sceneStart;
         costs.push_back(std::move(c));
         // A scene is built during the fade before it: give that fade the time it takes at 60 Hz.
         if (Scenes::IsPreparing())

@@ -67,7 +67,7 @@ TEST_F(PreparedScene, ABrokenPreparedSceneIsRefusedAtItsLoadWithItsLinesLoggedTh
     Frames(2);
     EXPECT_FALSE(Logged("no_such_sound")) << "nothing is reported before the load";
     Scenes::Load(Path("Broken.yaml"));
-    const int loadFrame = Time::frameCount + 1;
+    const int loadFrame = Time::frameCount() + 1;
     Frames(1);
     EXPECT_EQ(failures, 1);
     int warnedAt = -1, refusedAt = -1;
