@@ -34,7 +34,7 @@ char TileMap::Cell(int col, int row) const {
 
 bool TileMap::Solid(int col, int row) const {
     if (col < 0 || row < 0 || col >= width || row >= height) return false;
-    return legend.count(cells_[static_cast<size_t>(row * width + col)]) > 0;
+    return legend.count(Cell(col, row)) > 0;
 }
 
 void TileMap::SetRows(const std::vector<std::string>& rows) {
@@ -63,10 +63,10 @@ std::vector<TileMap::Rect> TileMap::MergedRects() const {
         std::vector<size_t> next;
         int col = 0;
         while (col < width) {
-            char k = cells_[static_cast<size_t>(row * width + col)];
+            char k = Cell(col, row);
             if (!legend.count(k)) { ++col; continue; }
             int end = col + 1;
-            while (end < width && sameKind(k, cells_[static_cast<size_t>(row * width + end)])) ++end;
+            while (end < width && sameKind(k, Cell(end, row))) ++end;
             bool oneWay = legend.at(k).oneWay;
             bool grown = false;
             if (!oneWay) {
