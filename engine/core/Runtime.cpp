@@ -54,7 +54,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(options) {
         auto sys = f(*this);
         if (!sys) continue;
         sys->runtime_ = this;
-        systemByType_[std::type_index(typeid(*sys))] = sys.get();
+        System& made = *sys;
+        systemByType_[std::type_index(typeid(made))] = sys.get();
         systems_.push_back(std::move(sys));
     }
     std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });

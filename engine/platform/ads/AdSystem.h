@@ -18,7 +18,7 @@ namespace engine::ads {
 
 class AdSystem : public System {
 public:
-    explicit AdSystem(Runtime& rt) : rt_(rt) {}
+    explicit AdSystem(Runtime&) {}
     ~AdSystem() override;
     /// The ad system of the running runtime, or nullptr.
     static AdSystem* current();
@@ -40,7 +40,6 @@ public:
     void RunInBackground(std::function<std::function<void()>()> work);
 
 private:
-    Runtime& rt_;
     std::unique_ptr<AdNetwork> network_;
     std::unique_ptr<AdSettings> settings_;
     std::mutex mutex_;
