@@ -298,7 +298,7 @@ TEST_P(TouchFramingTest, NoControlCoversTheHeroTheGroundAheadOrAnotherControlAtA
                 EXPECT_FALSE(overlap(r, heroRect)) << name << " covers the hero";
             }
             for (auto& [other, q] : shown) EXPECT_FALSE(overlap(r, q)) << name << " on " << other;
-            shown.push_back({name, r});
+            shown.emplace_back(name, r);
         }
         // At the usual size the buttons stay under the ground the hero stands on: spikes, targets and
         // the exit ahead show above them.
