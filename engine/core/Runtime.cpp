@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
@@ -62,6 +63,7 @@ Runtime::Runtime(RuntimeOptions options) : options_(options) {
 }
 
 Runtime::~Runtime() {
+    GATECRASH_ASSERT(walking_ == 0, "runtime destroyed inside a behaviour walk");
     routines_.clear();
     for (auto& r : roots_) DestroyNow(r.get());
     ProcessDestroyQueue();
@@ -151,6 +153,7 @@ void Runtime::Walk(F&& f) {
             Log::Error(Describe(b) + ": unknown exception");
         }
     }
+    GATECRASH_ASSERT(walking_ > 0, "behaviour walk ended more often than it began");
     if (--walking_ == 0) std::erase(behaviours_, nullptr);
 }
 
@@ -159,6 +162,7 @@ void Runtime::RunPendingStarts() {
         std::vector<Behaviour*> batch;
         batch.swap(pendingStart_);
         for (Behaviour* b : batch) {
+            GATECRASH_ASSERT(b != nullptr, "a destroyed behaviour left in the start list");
             if (!b->isActiveAndEnabled() || b->started_) continue;
             b->started_ = true;
             Guard::RunFor(b, [&] { b->Start(); });
@@ -182,6 +186,7 @@ std::vector<Ref<Component>>& Runtime::AcquireScratch() {
 }
 
 void Runtime::ReleaseScratch() {
+    GATECRASH_ASSERT(scratchDepth_ > 0, "scratch list released more often than acquired");
     if (scratchDepth_ > 0) scratch_[--scratchDepth_]->clear();
 }
 
@@ -203,12 +208,14 @@ void Runtime::Wake(SceneObject* obj) {
 }
 
 void Runtime::EnableComponent(Component* c) {
+    GATECRASH_ASSERT(!c->enableNotified_ && !c->IsDestroying(), "OnEnable twice, or on a destroyed component");
     c->enableNotified_ = true;
     if (c->IsBehaviour() && !c->started_) pendingStart_.push_back(static_cast<Behaviour*>(c));
     Guard::RunFor(c, [&] { c->OnEnable(); });
 }
 
 void Runtime::DisableComponent(Component* c) {
+    GATECRASH_ASSERT(c->enableNotified_, "OnDisable without an OnEnable before it");
     c->enableNotified_ = false;
     if (c->IsBehaviour()) StopAllRoutines(static_cast<Behaviour*>(c));
     Guard::RunFor(c, [&] { c->OnDisable(); });
@@ -445,7 +452,9 @@ RoutineId Runtime::StartRoutine(Behaviour* owner, Routine routine) {
 
 void Runtime::ResumeSlot(RoutineSlot& s) {
     if (s.stopped || s.routine.done()) return;
+    GATECRASH_ASSERT(!s.running, "a routine resumed from inside its own step");
     auto* leaf = s.routine.handle().promise().leaf;
+    GATECRASH_ASSERT(leaf != nullptr && !leaf->done, "a routine's innermost frame is missing or over");
     leaf->wait = WaitKind::None;
     leaf->predicate = nullptr;
     s.running = true;
