@@ -32,7 +32,8 @@ void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
     emscripten_set_main_loop_arg(Tick, new Loop{std::move(frame), std::move(done)}, 0, 0);
 }
 #else
-void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
+// By value for the browser's loop, which keeps both.
+void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {  // NOLINT(performance-unnecessary-value-param)
     while (frame()) {
     }
     frame = nullptr;

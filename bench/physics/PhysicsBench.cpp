@@ -25,7 +25,10 @@ constexpr float kBox = 0.8f, kFloorWidth = 60;
 constexpr int kSettleSteps = 240;
 
 float BoxX(int i) { return -10 + (i % kColumns) * 1.0f; }
-float BoxY(int i) { return 2 + (i / kColumns) * 1.0f; }
+float BoxY(int i) {
+    const int row = i / kColumns;
+    return 2 + static_cast<float>(row);
+}
 
 std::string SceneText() {
     std::ostringstream s;

@@ -60,7 +60,7 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::vector<std::string> scenes(argv + 1, argv + argc);
-    if (scenes.empty()) scenes.push_back("Level1");
+    if (scenes.empty()) scenes.emplace_back("Level1");
     for (const std::string& s : scenes) {
         benchmark::RegisterBenchmark(("LevelDraw/" + s).c_str(), [s](benchmark::State& st) { BM_LevelDraw(st, s.c_str()); })
             ->Unit(benchmark::kMillisecond);

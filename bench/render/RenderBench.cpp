@@ -30,7 +30,7 @@ std::filesystem::path MakeArt() {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 64; ++x) {
             uint32_t a = ((x + y) % 5 == 0) ? 0 : 0xff000000u;
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] = a | (uint32_t(x * 4) << 16) | (uint32_t(y * 16) << 8) | 0x40;
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x] = a | (uint32_t(x * 4) << 16) | (uint32_t(y * 16) << 8) | 0x40;
         }
     IMG_SavePNG(s, (root / "art/bench.png").string().c_str());
     SDL_FreeSurface(s);
@@ -90,13 +90,14 @@ void BM_SoftwareFrame(benchmark::State& state) {
             sr->sortingOrder = i % 4;
         }
         auto* wire = rt.CreateObject("Wire")->AddComponent<LineRenderer>();
-        for (int i = 0; i < 20; ++i) wire->positions.push_back({float(i) - 10.f, (i % 2) ? -6.f : -5.f, 0});
+        for (int i = 0; i < 20; ++i) wire->positions.emplace_back(float(i) - 10.f, (i % 2) ? -6.f : -5.f);
         wire->SetWidth(0.2f);
         wire->startColor = Color{0, 0.83f, 0.93f};
         wire->endColor = Color{1, 0.12f, 0.39f};
         for (int i = 0; i < 50; ++i) {
             auto* o = rt.CreateObject("Label");
-            o->transform.localPosition = {float(i % 10) * 2.4f - 11.f, float(i / 10) * 1.5f - 11.f, 0};
+            const int column = i % 10, row = i / 10;
+            o->transform.localPosition = {float(column) * 2.4f - 11.f, float(row) * 1.5f - 11.f, 0};
             auto* tr = o->AddComponent<TextRenderer>();
             tr->text = (i % 2 ? "A AND B " : "逻辑门 ") + std::to_string(i);
             tr->fontSize = 0.4f;

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/animation/AnimationSystem.h"
+#include "engine/core/Assert.h"
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
@@ -172,6 +173,9 @@ bool AnimationController::HasParameter(int id) { return Find(id) != nullptr; }
 // ---------------------------------------------------------------- states
 
 const AnimState& AnimationController::StateOf(size_t layer, int state) const {
+    GATECRASH_ASSERT(layer < bound_->layers.size() && state >= 0 &&
+                         static_cast<size_t>(state) < bound_->layers[layer].states.size(),
+                     "layer or state index outside the bound graph");
     return bound_->layers[layer].states[static_cast<size_t>(state)];
 }
 
@@ -183,6 +187,7 @@ bool AnimationController::HasState(int layer, int stateHash) {
 }
 
 void AnimationController::EnterState(size_t layer, int state, double time) {
+    GATECRASH_ASSERT(layer < layers_.size(), "layer index outside the controller's layers");
     LayerState& ls = layers_[layer];
     ls.state = state;
     ls.time = time;
@@ -446,6 +451,7 @@ void AnimationController::Advance(float dt) {
 // ---------------------------------------------------------------- pose
 
 void AnimationController::Write(int slot, const AnimationTrack& track, const TrackSample& s) {
+    GATECRASH_ASSERT(slot >= 0 && static_cast<size_t>(slot) < bindings_.size(), "track slot outside the bound graph");
     Binding& b = bindings_[static_cast<size_t>(slot)];
     if (b.missing) return;
     SceneObject* o = b.object.get();
@@ -509,6 +515,8 @@ void AnimationController::ApplyLayer(const LayerState& ls, const AnimLayer& laye
     const AnimState& n = layer.states[static_cast<size_t>(ls.next)];
     const AnimationClip* to = n.clip >= 0 ? &bound_->clips[static_cast<size_t>(n.clip)] : nullptr;
     float w = ls.fadeDuration > 0 ? std::min(1.f, ls.fadeElapsed / ls.fadeDuration) : 1.f;
+    GATECRASH_ASSERT(blend_.size() == bindings_.size() && blendMark_.size() == bindings_.size(),
+                     "blend buffers not sized for the bound graph");
     if (++blendStamp_ == 0) {
         std::fill(blendMark_.begin(), blendMark_.end(), 0u);
         blendStamp_ = 1;

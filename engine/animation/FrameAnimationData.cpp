@@ -115,7 +115,7 @@ FrameSequence ReadSequence(FrameAnimationData& d, const YAML::Node& n, LoadConte
 
 RuleCondition ReadRuleCondition(const FrameAnimationData& d, const YAML::Node& key, const YAML::Node& v, LoadContext& ctx) {
     RuleCondition c;
-    std::string name = key.Scalar();
+    const std::string& name = key.Scalar();
     c.driver = d.FindDriver(NameHash(name));
     if (c.driver < 0) ctx.Fail(key, "unknown driver '" + name + "'");
     DriverType type = d.drivers[static_cast<size_t>(c.driver)].initial.type;
@@ -127,7 +127,7 @@ RuleCondition ReadRuleCondition(const FrameAnimationData& d, const YAML::Node& k
     if (v.size() != 1) ctx.Fail(v, "a comparison is one of {equals: v}, {notEqual: v}, {greater: v}, {less: v}");
     YAML::Node opKey = v.begin()->first;
     YAML::Node value = v.begin()->second;
-    std::string op = opKey.Scalar();
+    const std::string& op = opKey.Scalar();
     if (op == "equals") c.op = RuleOp::Equals;
     else if (op == "notEqual") c.op = RuleOp::NotEqual;
     else if (op == "greater") c.op = RuleOp::Greater;

@@ -9,6 +9,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Object.h"
 
@@ -62,6 +63,7 @@ public:
             if (!Live(*e)) continue;
             Guard::Run("event listener", [&] { e->call(args...); });
         }
+        GATECRASH_ASSERT(raising_ > 0, "event raise count out of step");
         --raising_;
         Compact();
     }

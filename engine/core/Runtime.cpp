@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdlib>
 
+#include "engine/core/Assert.h"
 #include "engine/core/Guard.h"
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
@@ -51,13 +52,15 @@ Runtime::Runtime(RuntimeOptions options) : options_(options) {
         auto sys = f(*this);
         if (!sys) continue;
         sys->runtime_ = this;
-        systemByType_[std::type_index(typeid(*sys))] = sys.get();
+        System& made = *sys;
+        systemByType_[std::type_index(typeid(made))] = sys.get();
         systems_.push_back(std::move(sys));
     }
     std::stable_sort(systems_.begin(), systems_.end(), [](auto& a, auto& b) { return a->Order() < b->Order(); });
 }
 
 Runtime::~Runtime() {
+    GATECRASH_ASSERT(walking_ == 0, "runtime destroyed inside a behaviour walk");
     routines_.clear();
     for (auto& r : roots_) DestroyNow(r.get());
     ProcessDestroyQueue();
@@ -152,6 +155,7 @@ void Runtime::Walk(F&& f) {
             Log::Error(Describe(b) + ": unknown exception");
         }
     }
+    GATECRASH_ASSERT(walking_ > 0, "behaviour walk ended more often than it began");
     if (--walking_ == 0) std::erase(behaviours_, nullptr);
 }
 
@@ -160,6 +164,7 @@ void Runtime::RunPendingStarts() {
         std::vector<Behaviour*> batch;
         batch.swap(pendingStart_);
         for (Behaviour* b : batch) {
+            GATECRASH_ASSERT(b != nullptr, "a destroyed behaviour left in the start list");
             if (!b->isActiveAndEnabled() || b->started_) continue;
             b->started_ = true;
             Guard::RunFor(b, [&] { b->Start(); });
@@ -183,6 +188,7 @@ std::vector<Ref<Component>>& Runtime::AcquireScratch() {
 }
 
 void Runtime::ReleaseScratch() {
+    GATECRASH_ASSERT(scratchDepth_ > 0, "scratch list released more often than acquired");
     if (scratchDepth_ > 0) scratch_[--scratchDepth_]->clear();
 }
 
@@ -204,12 +210,14 @@ void Runtime::Wake(SceneObject* obj) {
 }
 
 void Runtime::EnableComponent(Component* c) {
+    GATECRASH_ASSERT(!c->enableNotified_ && !c->IsDestroying(), "OnEnable twice, or on a destroyed component");
     c->enableNotified_ = true;
     if (c->IsBehaviour() && !c->started_) pendingStart_.push_back(static_cast<Behaviour*>(c));
     Guard::RunFor(c, [&] { c->OnEnable(); });
 }
 
 void Runtime::DisableComponent(Component* c) {
+    GATECRASH_ASSERT(c->enableNotified_, "OnDisable without an OnEnable before it");
     c->enableNotified_ = false;
     if (c->IsBehaviour()) StopAllRoutines(static_cast<Behaviour*>(c));
     Guard::RunFor(c, [&] { c->OnDisable(); });
@@ -446,7 +454,9 @@ RoutineId Runtime::StartRoutine(Behaviour* owner, Routine routine) {
 
 void Runtime::ResumeSlot(RoutineSlot& s) {
     if (s.stopped || s.routine.done()) return;
+    GATECRASH_ASSERT(!s.running, "a routine resumed from inside its own step");
     auto* leaf = s.routine.handle().promise().leaf;
+    GATECRASH_ASSERT(leaf != nullptr && !leaf->done, "a routine's innermost frame is missing or over");
     leaf->wait = WaitKind::None;
     leaf->predicate = nullptr;
     s.running = true;

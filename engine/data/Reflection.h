@@ -123,7 +123,7 @@ public:
         return *this;
     }
     /// Fields and operations of a registered base class apply to this type too.
-    template <class B> TypeBuilder& Base() { info_.bases.push_back(typeid(B)); return *this; }
+    template <class B> TypeBuilder& Base() { info_.bases.emplace_back(typeid(B)); return *this; }
 
 private:
     template <class V> void Add(std::string name, V T::*member, bool readOnly);

@@ -225,7 +225,7 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
         // Screenshots are opaque, whatever the back buffer's alpha holds.
         SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
         for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + y * shot->pitch);
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + static_cast<ptrdiff_t>(y) * shot->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
         }
         ok = IMG_SavePNG(shot, path.c_str()) == 0;

@@ -40,7 +40,7 @@ Color AverageOpaque(const SpriteSheet* sheet, PixelRect r) {
     long n = 0;
     SDL_LockSurface(s);
     for (int y = std::max(0, r.y); y < std::min(s->h, r.y + r.h); ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = std::max(0, r.x); x < std::min(s->w, r.x + r.w); ++x) {
             Uint32 p = row[x];
             if ((p >> 24) < 128) continue;

@@ -55,7 +55,7 @@ void SpriteShatter::Shatter() {
     Vec2 centre = world.Apply(mn + size * 0.5f);
     std::uniform_real_distribution<float> u(0.f, 1.f);
     pieces_.clear();
-    pieces_.reserve(static_cast<size_t>(cols * rws));
+    pieces_.reserve(static_cast<size_t>(cols) * static_cast<size_t>(rws));
     for (int r = 0; r < rws; ++r) {
         for (int c = 0; c < cols; ++c) {
             // Sheet rows run top-down; piece row 0 is the bottom one.

@@ -18,8 +18,8 @@ SDL_Surface* MapPixels(SDL_Surface* src, F pixel) {
     SDL_LockSurface(src);
     SDL_LockSurface(s);
     for (int y = 0; y < src->h; ++y) {
-        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + y * src->pitch);
-        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + y * s->pitch);
+        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + static_cast<ptrdiff_t>(y) * src->pitch);
+        auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < src->w; ++x) out[x] = pixel(in, x);
     }
     SDL_UnlockSurface(s);
@@ -90,7 +90,7 @@ bool SpriteSheet::Opaque(int x, int y, int w, int h) const {
     bool opaque = true;
     SDL_LockSurface(pixels_);
     for (int row = y; row < y + h && opaque; ++row) {
-        auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + row * pixels_->pitch);
+        auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + static_cast<ptrdiff_t>(row) * pixels_->pitch);
         for (int col = x; col < x + w; ++col)
             if ((px[col] & 0xff000000u) != 0xff000000u) { opaque = false; break; }
     }

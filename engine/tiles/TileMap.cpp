@@ -35,7 +35,7 @@ char TileMap::Cell(int col, int row) const {
 
 bool TileMap::Solid(int col, int row) const {
     if (col < 0 || row < 0 || col >= width || row >= height) return false;
-    return legend.count(cells_[static_cast<size_t>(row) * static_cast<size_t>(width) + static_cast<size_t>(col)]) > 0;
+    return legend.count(Cell(col, row)) > 0;
 }
 
 void TileMap::SetRows(const std::vector<std::string>& rows) {

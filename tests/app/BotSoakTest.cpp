@@ -42,7 +42,7 @@ std::string BotScript(unsigned seed, int frames) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     std::vector<std::pair<int, std::string>> lines;  // frame, line; sorted by frame at the end
-    auto at = [&](int frame, const std::string& what) { lines.push_back({frame, std::to_string(frame) + " " + what}); };
+    auto at = [&](int frame, const std::string& what) { lines.emplace_back(frame, std::to_string(frame) + " " + what); };
     for (int frame = 1; frame < frames; frame += 1 + pick(8)) {
         if (pick(4) == 0) {
             const int x = pick(1280), y = pick(720);

@@ -11,7 +11,7 @@
 using app::CommandLine;
 
 namespace {
-std::optional<CommandLine> Parse(std::vector<std::string> args, std::string* err = nullptr) {
+std::optional<CommandLine> Parse(const std::vector<std::string>& args, std::string* err = nullptr) {
     std::string e;
     auto c = CommandLine::Parse(args, e);
     if (err) *err = e;
@@ -69,7 +69,7 @@ objects:
 )";
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
-    int RunWith(std::vector<std::string> args) {
+    int RunWith(const std::vector<std::string>& args) {
         std::string err;
         auto c = CommandLine::Parse(args, err);
         EXPECT_TRUE(c) << err;

@@ -27,7 +27,9 @@ protected:
     }
     std::string NextInBuild(const std::string& scene) const {
         const auto& build = engine::Scenes::Build();
-        return build.scenes.at(static_cast<size_t>(build.IndexOf(scene) + 1));
+        const int at = build.IndexOf(scene);
+        EXPECT_GE(at, 0) << scene << " is not in the build";
+        return at < 0 ? std::string() : build.scenes.at(static_cast<size_t>(at) + 1);
     }
     template <class F> bool Until(F done, float seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {

@@ -100,7 +100,9 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
 
     // Whatever the build puts after the end room is where its gate leads.
     const auto& build = engine::Scenes::Build();
-    const std::string afterEnd = build.scenes.at(static_cast<size_t>(build.IndexOf("Level1End") + 1));
+    const int endIndex = build.IndexOf("Level1End");
+    ASSERT_GE(endIndex, 0) << "Level1End is not in the build";
+    const std::string afterEnd = build.scenes.at(static_cast<size_t>(endIndex) + 1);
     int endAt = -1, wrapAt = -1;
     while (Time::frameCount() < last) {
         Frames(1);

@@ -106,7 +106,7 @@ void RunJob(const GeneratorJob& job, const std::string& extension, const std::se
         try {
             files = build(source.string(), text);
         } catch (const SourceError& e) {
-            report.errors.push_back(e.what());
+            report.errors.emplace_back(e.what());
             continue;
         } catch (const std::exception& e) {
             report.errors.push_back(source.string() + ": " + e.what());

@@ -133,7 +133,8 @@ Score Score::Parse(const std::string& file, const std::string& text) {
         double perRepeat = 0;
         for (const NoteEvent& note : v.notes)
             if (note.midi >= 0) perRepeat += note.length * score.SecondsPerStep() * in.gate + in.release;
-        noteSeconds += perRepeat * (score.loopSteps / v.steps);
+        const int repeats = score.loopSteps / v.steps;  // whole: every voice divides the loop
+        noteSeconds += perRepeat * repeats;
     }
     if (noteSeconds > kMaxNoteSeconds)
         throw SourceError(file, 0, "the notes together last longer than " + std::to_string(int(kMaxNoteSeconds)) +

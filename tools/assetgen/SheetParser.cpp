@@ -238,6 +238,7 @@ private:
             }
             // Rows kept as characters so that derived frames can swap them.
             std::vector<std::string> chars;
+            chars.reserve(rows.size());
             for (const Line* row : rows) chars.push_back(row->text);
             sources_[frame.name] = std::move(chars);
         } else {

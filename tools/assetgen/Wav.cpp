@@ -11,6 +11,10 @@ namespace {
 void Put32(std::vector<uint8_t>& out, uint32_t v) {
     for (int i = 0; i < 4; ++i) out.push_back(uint8_t(v >> (8 * i)));
 }
+// Byte by byte: g++ 12 at -O3 takes a list insert into a reserved vector for an overflow.
+void PutTag(std::vector<uint8_t>& out, const char (&tag)[5]) {
+    for (int i = 0; i < 4; ++i) out.push_back(uint8_t(tag[i]));
+}
 void Put16(std::vector<uint8_t>& out, uint16_t v) {
     out.push_back(uint8_t(v));
     out.push_back(uint8_t(v >> 8));
@@ -24,9 +28,10 @@ std::vector<uint8_t> Wav::Encode(const std::vector<float>& interleaved, int chan
     const uint32_t dataBytes = uint32_t(interleaved.size() * 2);
     std::vector<uint8_t> out;
     out.reserve(44 + dataBytes);
-    out.insert(out.end(), {'R', 'I', 'F', 'F'});
+    PutTag(out, "RIFF");
     Put32(out, 36 + dataBytes);
-    out.insert(out.end(), {'W', 'A', 'V', 'E', 'f', 'm', 't', ' '});
+    PutTag(out, "WAVE");
+    PutTag(out, "fmt ");
     Put32(out, 16);
     Put16(out, 1);  // PCM
     Put16(out, uint16_t(channels));
@@ -34,7 +39,7 @@ std::vector<uint8_t> Wav::Encode(const std::vector<float>& interleaved, int chan
     Put32(out, uint32_t(sampleRate * channels * 2));
     Put16(out, uint16_t(channels * 2));
     Put16(out, 16);
-    out.insert(out.end(), {'d', 'a', 't', 'a'});
+    PutTag(out, "data");
     Put32(out, dataBytes);
     for (float s : interleaved) {
         const float clamped = std::clamp(std::isfinite(s) ? s : 0.0f, -1.0f, 1.0f);

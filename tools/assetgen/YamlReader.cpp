@@ -23,7 +23,7 @@ YAML::Node YamlReader::Parse(const std::string& file, const std::string& text) {
     }
 }
 
-YamlReader::YamlReader(std::string file, YAML::Node node, const std::vector<std::string>& known)
+YamlReader::YamlReader(std::string file, const YAML::Node& node, const std::vector<std::string>& known)
     // A missing key reads as an empty mapping; yaml-cpp's missing nodes cannot be assigned to, so choose here.
     : file_(std::move(file)), node_(node.IsDefined() && !node.IsNull() ? node : YAML::Node(YAML::NodeType::Map)) {
     if (!node_.IsMap()) Fail(node_, "expected a mapping of keys");

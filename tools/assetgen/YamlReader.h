@@ -14,7 +14,7 @@ public:
     static YAML::Node Parse(const std::string& file, const std::string& text);
 
     /// Reads the mapping `node`; throws when it is not a mapping or holds a key outside `known`.
-    YamlReader(std::string file, YAML::Node node, const std::vector<std::string>& known);
+    YamlReader(std::string file, const YAML::Node& node, const std::vector<std::string>& known);
 
     const std::string& file() const { return file_; }
     const YAML::Node& node() const { return node_; }

@@ -18,7 +18,7 @@ namespace engine::ads {
 
 class AdSystem : public System {
 public:
-    explicit AdSystem(Runtime& rt) : rt_(rt) {}
+    explicit AdSystem(Runtime&) {}
     ~AdSystem() override;
 
     int Order() const override { return -90; }  // after input, before anything that reads the frame
@@ -38,7 +38,6 @@ public:
     void RunInBackground(std::function<std::function<void()>()> work);
 
 private:
-    Runtime& rt_;
     std::unique_ptr<AdNetwork> network_;
     std::unique_ptr<AdSettings> settings_;
     std::mutex mutex_;

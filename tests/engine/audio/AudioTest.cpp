@@ -57,7 +57,7 @@ TEST_F(AudioTest, ClipsLoadFromWavFilesWithTheirLength) {
     EXPECT_FLOAT_EQ(beep->length(), 0.1f);
 
     // 8-bit stereo becomes 16-bit stereo with the same frames.
-    gctest::WriteWav(root.dir() / "sfx/stereo8.wav", std::vector<int16_t>(2 * 1000, 0x4000), 2, 8000, 8);
+    gctest::WriteWav(root.dir() / "sfx/stereo8.wav", std::vector<int16_t>(size_t{2} * 1000, 0x4000), 2, 8000, 8);
     auto st = Clip("sfx/stereo8");
     ASSERT_TRUE(st);
     EXPECT_EQ(st->channels(), 2);

@@ -109,7 +109,7 @@ TEST_F(Lifecycle, DestroyStopsCallbacksAtOnceAndDeletesAtTheEndOfTheFrame) {
     EXPECT_TRUE(sawRefDuringFrame);
     EXPECT_FALSE(b);
     EXPECT_EQ(Only("B"), (Log{"B:FixedUpdate", "B:OnDisable", "B:OnDestroy"}));
-    EXPECT_THROW(b->name, engine::MissingObject);
+    EXPECT_THROW(static_cast<void>(b->name), engine::MissingObject);
 }
 
 TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {

@@ -20,11 +20,11 @@ class RefsAndEvents : public gctest::EngineFixture {};
 TEST_F(RefsAndEvents, ARefKnowsItsTargetIsGone) {
     LoadSceneText("objects: [{name: A}]");
     Ref<SceneObject> a = Find("A");
-    Ref<SceneObject> copy = a;
+    Ref<SceneObject> copy = a;  // NOLINT(performance-unnecessary-copy-initialization): a copy is what is tested
     Ref<SceneObject> empty;
     EXPECT_TRUE(a);
     EXPECT_FALSE(empty);
-    EXPECT_THROW(empty->name, MissingObject);
+    EXPECT_THROW(static_cast<void>(empty->name), MissingObject);
     Destroy(a.get());
     Frames(1);
     EXPECT_FALSE(copy);

@@ -61,9 +61,9 @@ TEST_F(Routines, ARoutineEndsWithItsBehaviour) {
 
 TEST_F(Routines, NestedRoutinesRunToTheirEndBeforeTheCallerGoesOn) {
     probe->StartRoutine([](Routines& self) -> Routine {
-        self.marks.push_back("begin");
+        self.marks.emplace_back("begin");
         co_await self.Mark("inner", 0.25f);
-        self.marks.push_back("after");
+        self.marks.emplace_back("after");
         co_await self.Mark("second", 0.25f);
     }(*this));
     EXPECT_EQ(marks, (std::vector<std::string>{"begin"}));

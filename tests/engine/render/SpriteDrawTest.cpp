@@ -35,7 +35,7 @@ objects:
     SDL_FreeSurface(raw);
     EXPECT_EQ(s->w, 1280);
     EXPECT_EQ(s->h, 720);
-    auto at = [&](int x, int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x]; };
+    auto at = [&](int x, int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x]; };
     // World (2, 1) is 144 px right of and 72 px above the centre; the unit square spans +-36 px.
     EXPECT_EQ(at(640 + 144, 360 - 72) & 0xffffff, 0xff0000u);
     EXPECT_EQ(at(640 + 144 + 30, 360 - 72 - 30) & 0xffffff, 0xff0000u);

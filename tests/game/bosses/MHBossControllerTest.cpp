@@ -48,6 +48,7 @@ protected:
     void Answer(bool right) { head()->TakeHit(head()->Result() == right ? 1 : 0, 4, -3); }
     std::vector<int> FieldPolarities() const {
         std::vector<int> out;
+        out.reserve(7);
         for (int i = 0; i < 7; ++i) out.push_back(Get<MagnetFieldController>("Fields/Field" + std::to_string(i))->Current());
         return out;
     }
@@ -306,7 +307,7 @@ TEST(HeadBossRandomBit, ZeroAndOneAreEquallyLikely) {
     int ones = 0;
     constexpr int kDraws = 40000;
     for (int i = 0; i < kDraws; ++i) ones += RandomBit();
-    EXPECT_NEAR(ones, kDraws / 2, 400);  // about four standard deviations
+    EXPECT_NEAR(ones, kDraws / 2.0, 400);  // about four standard deviations
 }
 
 using HeadBossAlone = EngineFixture;

@@ -66,7 +66,9 @@ TEST_F(MeleeTest, StrikesOnlyWithTheHeroWithinReachOfItsBox) {
         SCOPED_TRACE(c.gap);
         Place(c.gap);
         EXPECT_EQ(Strikes(0.5f), c.strikes);
-        if (c.strikes) EXPECT_EQ(walker->facingDirection, 1.f);
+        if (c.strikes) {
+            EXPECT_EQ(walker->facingDirection, 1.f);
+        }
     }
 }
 

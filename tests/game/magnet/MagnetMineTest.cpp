@@ -113,7 +113,7 @@ TEST_F(MagnetMine, FiveSparksFlyAtFiveToTenUnitsPerSecond) {
             engine::Body* b = o.GetComponent<engine::Body>();
             for (auto& s : sparks)
                 if (s.get() == b) return;
-            sparks.push_back(b);
+            sparks.emplace_back(b);
             float speed = b->velocity().Length();
             EXPECT_GE(speed, 4.99f);
             EXPECT_LE(speed, 10.01f);

@@ -294,15 +294,18 @@ TEST_P(TouchFramingTest, NoControlCoversTheHeroTheGroundAheadOrAnotherControlAtA
             EXPECT_GE(r.y, 0) << name;
             EXPECT_LE(r.x + r.w, GetParam().first) << name;
             EXPECT_LE(r.y + r.h, GetParam().second) << name;
-            if (std::string(name) != "Interact") EXPECT_FALSE(overlap(r, heroRect)) << name << " covers the hero";
+            if (std::string(name) != "Interact") {
+                EXPECT_FALSE(overlap(r, heroRect)) << name << " covers the hero";
+            }
             for (auto& [other, q] : shown) EXPECT_FALSE(overlap(r, q)) << name << " on " << other;
-            shown.push_back({name, r});
+            shown.emplace_back(name, r);
         }
         // At the usual size the buttons stay under the ground the hero stands on: spikes, targets and
         // the exit ahead show above them.
-        if (size == 1.f)
+        if (size == 1.f) {
             for (const char* name : {"Jump", "Zero", "One"})
                 EXPECT_GE(Get<engine::UIRect>(Control(name))->ScreenBox().y, feet - 2) << name << " rises over the ground line";
+        }
     }
 }
 
