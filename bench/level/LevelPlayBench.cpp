@@ -96,7 +96,17 @@ void BM_LevelPlay(benchmark::State& state, const std::string& scene, bool moving
 void BM_LevelFixedStep(benchmark::State& state, const std::string& scene) {
     LevelPlay play(scene, false);
     if (!play.physics) { state.SkipWithError("scene did not load"); return; }
-    for (auto _ : state) play.rt->FixedStepOnce();
+    b2World& world = play.physics->world();
+    double box2dMs = 0;
+    for (auto _ : state) {
+        play.rt->FixedStepOnce();
+        box2dMs += world.GetProfile().step;
+    }
+    int awake = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() != b2_staticBody;
+    state.counters["box2d_us"] = box2dMs * 1000 / static_cast<double>(state.iterations());
+    state.counters["awake"] = awake;
+    state.counters["bodies"] = world.GetBodyCount();
 }
 
 // The same world stepped by Box2D alone, with the engine's iteration counts.

@@ -16,6 +16,8 @@
 //  6. Routines end when their behaviour is disabled, deactivated or destroyed.
 //  7. Every callback runs inside the guard: an exception is logged with the object path, the frame goes on.
 #include <memory>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -28,6 +30,25 @@ class Transform;
 class Runtime;
 class Collider;
 struct Collision;
+
+/// The per-step and physics callbacks a behaviour type overrides; the runtime and the physics only call
+/// those, so a type that keeps the empty defaults costs nothing per step.
+enum CallbackBit : unsigned {
+    kFixedUpdateCallback = 1u << 0,
+    kUpdateCallback = 1u << 1,
+    kLateUpdateCallback = 1u << 2,
+    kTriggerEnterCallback = 1u << 3,
+    kTriggerStayCallback = 1u << 4,
+    kTriggerExitCallback = 1u << 5,
+    kCollisionEnterCallback = 1u << 6,
+    kCollisionExitCallback = 1u << 7,
+    kAllCallbacks = 0xffu,
+};
+
+/// Records which callbacks a component type overrides (the reflection registry does, for every
+/// registered type). Types never recorded count as overriding all of them.
+void RecordCallbacks(std::type_index type, unsigned callbacks);
+unsigned CallbacksOf(std::type_index type);
 
 class Component : public Object {
 public:
@@ -58,6 +79,7 @@ public:
 
 protected:
     bool startedFlag() const { return started_; }
+    unsigned callbacks() const { return callbacks_; }
 
 private:
     friend class Runtime;
@@ -67,6 +89,7 @@ private:
     bool awoken_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
+    unsigned callbacks_ = kAllCallbacks;  // of its dynamic type, set when the runtime registers it
 };
 
 class Behaviour : public Component {
@@ -93,7 +116,30 @@ public:
     /// True while a routine this or another behaviour started has neither ended nor been stopped.
     bool IsRoutineRunning(RoutineId id) const;
     bool started() const;
+    /// Callback bits (kFixedUpdateCallback...) of this behaviour's type.
+    bool Overrides(unsigned callback) const { return (callbacks() & callback) != 0; }
 };
+
+/// The callbacks T overrides, found at compile time: a member named through T has Behaviour's own
+/// member type only while no class between them declares it.
+template <class T> constexpr unsigned OverriddenCallbacks() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        unsigned m = 0;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kFixedUpdateCallback;
+        if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kUpdateCallback;
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kLateUpdateCallback;
+        using OnCollider = void (Behaviour::*)(Collider&);
+        using OnCollision = void (Behaviour::*)(const Collision&);
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), OnCollider>) m |= kTriggerEnterCallback;
+        if (!std::is_same_v<decltype(&T::OnTriggerStay), OnCollider>) m |= kTriggerStayCallback;
+        if (!std::is_same_v<decltype(&T::OnTriggerExit), OnCollider>) m |= kTriggerExitCallback;
+        if (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision>) m |= kCollisionEnterCallback;
+        if (!std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>) m |= kCollisionExitCallback;
+        return m;
+    }
+}
 
 }  // namespace engine
 

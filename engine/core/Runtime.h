@@ -174,14 +174,22 @@ private:
     void DestroyTreeCallbacks(SceneObject* obj);
     void UnregisterTree(SceneObject* obj);
     void UnregisterComponent(Component* c);
-    template <class F> void Walk(F&& f);
+    /// A walk list: the behaviours whose type overrides one per-step callback, in the order they joined.
+    struct WalkList {
+        unsigned callback = 0;
+        std::vector<Behaviour*> items;  // null where removed during a walk
+    };
+    template <class F> void Walk(WalkList& list, F&& f);
+    void AddToWalks(Behaviour* b);
 
     RuntimeOptions options_;
     Runtime* previous_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;
-    std::vector<Behaviour*> behaviours_;  // walk order; null where removed during a walk
+    WalkList fixedWalk_{kFixedUpdateCallback, {}};
+    WalkList updateWalk_{kUpdateCallback, {}};
+    WalkList lateWalk_{kLateUpdateCallback, {}};
     std::vector<Behaviour*> pendingStart_;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     unsigned nextRoutineId_ = 1;

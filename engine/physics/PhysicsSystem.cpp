@@ -754,13 +754,21 @@ void PhysicsSystem::PreSolve(b2Contact* contact) {
 
 void PhysicsSystem::Deliver(SceneObject& obj, Callback kind, Collider& other, const Collision* col) {
     if (obj.IsDestroying()) return;
+    unsigned bit = 0;
+    switch (kind) {
+        case Callback::TriggerEnter: bit = kTriggerEnterCallback; break;
+        case Callback::TriggerStay: bit = kTriggerStayCallback; break;
+        case Callback::TriggerExit: bit = kTriggerExitCallback; break;
+        case Callback::CollisionEnter: bit = kCollisionEnterCallback; break;
+        case Callback::CollisionExit: bit = kCollisionExitCallback; break;
+    }
     const auto& comps = obj.components();
     size_t n = comps.size();  // components added by a callback wait for the next dispatch
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component* c = comps[i].get();
         if (!c->IsBehaviour() || c->IsDestroying()) continue;
         auto* b = static_cast<Behaviour*>(c);
-        if (!b->isActiveAndEnabled() || !b->started()) continue;
+        if (!b->Overrides(bit) || !b->isActiveAndEnabled() || !b->started()) continue;
         try {
             switch (kind) {
                 case Callback::TriggerEnter: b->OnTriggerEnter(other); break;
