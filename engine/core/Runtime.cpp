@@ -66,6 +66,7 @@ Runtime::~Runtime() {
     ProcessDestroyQueue();
     roots_.clear();
     routines_.clear();
+    objectWatcher_ = nullptr;
     systems_.clear();
     g_current = previous_;
 }

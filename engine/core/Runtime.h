@@ -40,6 +40,8 @@ public:
     virtual void OnSceneUnloading() {}
     /// The new scene's objects are awake (before the sceneLoaded event).
     virtual void OnSceneLoaded() {}
+    /// A watched object's transform or layer changed (only for the runtime's object watcher).
+    virtual void OnObjectChanged(SceneObject& obj) { (void)obj; }
     /// Sort key: systems run in ascending order within each phase.
     virtual int Order() const { return 0; }
     Runtime& runtime() const { return *runtime_; }
@@ -144,6 +146,11 @@ public:
     static std::string Describe(const Component* c);
     /// Raised at the start of every fixed step, before FixedUpdate (the fixture's hook).
     Event<> fixedStepStarted;
+    /// The system told of changes to watched objects (SceneObject::Watch); one at most.
+    void SetObjectWatcher(System* watcher) { objectWatcher_ = watcher; }
+    void ObjectChanged(SceneObject& obj) {
+        if (objectWatcher_) objectWatcher_->OnObjectChanged(obj);
+    }
 
 private:
     struct RoutineSlot {
@@ -187,6 +194,7 @@ private:
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;
+    System* objectWatcher_ = nullptr;
     WalkList fixedWalk_{kFixedUpdateCallback, {}};
     WalkList updateWalk_{kUpdateCallback, {}};
     WalkList lateWalk_{kLateUpdateCallback, {}};
@@ -205,6 +213,10 @@ private:
 };
 
 template <class T> T* Runtime::GetSystem() const {
+    // Casts ask for their system every call: a scan of the few systems beats hashing the type's name.
+    // Within one binary a type's name string is one object, so comparing its address is enough here.
+    for (const auto& s : systems_)
+        if (typeid(*s).name() == typeid(T).name()) return static_cast<T*>(s.get());
     auto it = systemByType_.find(std::type_index(typeid(T)));
     return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
 }

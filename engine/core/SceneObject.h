@@ -62,6 +62,13 @@ public:
     bool keepAcrossScenes() const { return keepAcrossScenes_; }
     Runtime* runtime() const { return runtime_; }
 
+    /// Asks that the runtime's object watcher (the physics layer) hear of every change of this object's
+    /// transform or layer; stays on for the object's life.
+    void Watch() { watched_ = true; }
+    bool watched() const { return watched_; }
+    /// Tells the watcher that the transform or layer changed (Transform calls it).
+    void NotifyWatcher();
+
     // Used by Transform::SetParent and the runtime.
     void Reparent(SceneObject* newParent);
     std::unique_ptr<SceneObject> ReleaseChild(SceneObject* child);
@@ -77,6 +84,7 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool keepAcrossScenes_ = false;
+    bool watched_ = false;
     SceneObject* parent_ = nullptr;
     Runtime* runtime_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
