@@ -76,10 +76,11 @@ public:
 
     /// Walked every frame by the runtime (behaviours only).
     virtual bool IsBehaviour() const { return false; }
+    /// The callback bits (kFixedUpdateCallback...) its type overrides; 0 for what is not a behaviour.
+    unsigned callbacks() const { return callbacks_; }
 
 protected:
     bool startedFlag() const { return started_; }
-    unsigned callbacks() const { return callbacks_; }
 
 private:
     friend class Runtime;
@@ -89,7 +90,7 @@ private:
     bool awoken_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
-    unsigned callbacks_ = kAllCallbacks;  // of its dynamic type, set when the runtime registers it
+    unsigned callbacks_ = 0;  // of its dynamic type, set when the runtime registers a behaviour
 };
 
 class Behaviour : public Component {

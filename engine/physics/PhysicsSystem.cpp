@@ -875,6 +875,7 @@ void PhysicsSystem::OnEnd(b2Contact* contact) {
     Pair& p = pairs[static_cast<size_t>(i)];
     if (--p.count > 0) return;
     p.removed = true;
+    pairRemoved_ = true;
     Event e;
     e.kind = Event::Exit;
     e.trigger = p.trigger;
@@ -908,9 +909,9 @@ void PhysicsSystem::Deliver(SceneObject& obj, Callback kind, Collider& other, co
     size_t n = comps.size();  // components added by a callback wait for the next dispatch
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (!c->IsBehaviour() || c->IsDestroying()) continue;
+        if (!(c->callbacks() & bit) || c->IsDestroying()) continue;  // only behaviours have bits
         auto* b = static_cast<Behaviour*>(c);
-        if (!b->Overrides(bit) || !b->isActiveAndEnabled() || !b->started()) continue;
+        if (!b->isActiveAndEnabled() || !b->started()) continue;
         try {
             switch (kind) {
                 case Callback::TriggerEnter: b->OnTriggerEnter(other); break;
@@ -974,6 +975,8 @@ void PhysicsSystem::FlushEvents() {
 }
 
 void PhysicsSystem::ErasePairsRemoved() {
+    if (!pairRemoved_) return;
+    pairRemoved_ = false;
     auto removed = [](const Pair& p) { return p.removed; };
     std::erase_if(solidPairs_, removed);
     std::erase_if(triggerPairs_, removed);

@@ -10,6 +10,6 @@ void FollowParent::Awake() { _offset = transform().localPosition; }
 void FollowParent::FixedUpdate() {
     // The parent's step carried the object's transform but not its own body: mark the transform as moved so
     // the body is put where the parent is now, before this step.
-    transform().SetLocalPosition(_offset);
+    transform().localPosition = _offset;
     transform().Touch();
 }
