@@ -582,12 +582,21 @@ void PhysicsSystem::PreStep() {
     // Bodies that may move are looked at every step (code may write their fields directly); the rest only
     // when they queued themselves. In list order, so Box2D gets its calls in the same order as ever.
     for (Body* b : awake_) QueueBody(*b);
-    std::sort(queuedBodies_.begin(), queuedBodies_.end(), [](Body* x, Body* y) {
-        return (x ? x->index_ : -1) < (y ? y->index_ : -1);
-    });
-    for (size_t i = 0; i < queuedBodies_.size(); ++i) {
+    if (queuedBodies_.size() * 4 > bodies_.size()) {
+        // Most of the world is queued (everything awake): walking the list beats sorting the queue.
+        for (Body* b : bodies_) {
+            if (!b->queued_) continue;
+            b->queued_ = false;
+            SyncQueuedBody(*b);
+        }
+    } else {
+        std::sort(queuedBodies_.begin(), queuedBodies_.end(), [](Body* x, Body* y) {
+            return (x ? x->index_ : -1) < (y ? y->index_ : -1);
+        });
+    }
+    for (size_t i = 0; i < queuedBodies_.size(); ++i) {  // what is left, or queued meanwhile
         Body* b = queuedBodies_[i];
-        if (!b) continue;
+        if (!b || !b->queued_) continue;
         b->queued_ = false;
         SyncQueuedBody(*b);
     }
@@ -595,12 +604,22 @@ void PhysicsSystem::PreStep() {
 
     for (Body* b : awake_)
         for (Collider* c : b->colliders_) QueueCollider(*c);
-    std::sort(queuedColliders_.begin(), queuedColliders_.end(), [](Collider* x, Collider* y) {
-        return (x ? x->index_ : -1) < (y ? y->index_ : -1);
-    });
+    if (queuedColliders_.size() * 4 > colliders_.size()) {
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            Collider* c = colliders_[i];
+            if (!c->queued_) continue;
+            c->queued_ = false;
+            SyncQueuedCollider(*c);
+            if (i < colliders_.size() && colliders_[i] != c) --i;  // it moved to the end: another took its slot
+        }
+    } else {
+        std::sort(queuedColliders_.begin(), queuedColliders_.end(), [](Collider* x, Collider* y) {
+            return (x ? x->index_ : -1) < (y ? y->index_ : -1);
+        });
+    }
     for (size_t i = 0; i < queuedColliders_.size(); ++i) {
         Collider* c = queuedColliders_[i];
-        if (!c) continue;
+        if (!c || !c->queued_) continue;
         c->queued_ = false;
         if (c->index_ >= 0) SyncQueuedCollider(*c);
     }
