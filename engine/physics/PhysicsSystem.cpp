@@ -723,7 +723,8 @@ void PhysicsSystem::SyncQueuedCollider(Collider& c) {
 void PhysicsSystem::ListWokenInStep() {
     // Box2D wakes a sleeping body when a contact with it begins or ends (the listener lists those) and
     // when it touches an awake body (islands, time of impact): follow the contacts of every listed one.
-    for (size_t i = 0; i < awake_.size(); ++i) {
+    if (awake_.size() == bodies_.size()) return;  // nothing left to wake
+    for (size_t i = 0; i < awake_.size() && awake_.size() < bodies_.size(); ++i) {
         b2Body* x = awake_[i]->b2_;
         if (!x->IsAwake()) continue;
         for (b2ContactEdge* ce = x->GetContactList(); ce; ce = ce->next) {
