@@ -157,6 +157,7 @@ void Runtime::Walk(WalkList& list, F&& f) {
 
 void Runtime::AddToWalks(Behaviour* b) {
     b->callbacks_ = CallbacksOf(typeid(*b));
+    b->object_->callbacks_ |= b->callbacks_;
     for (WalkList* w : {&fixedWalk_, &updateWalk_, &lateWalk_})
         if (b->callbacks_ & w->callback) w->items.push_back(b);
 }

@@ -45,6 +45,9 @@ public:
     SceneObject* FindChild(std::string_view path) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The callback bits (kTriggerStayCallback...) of all its behaviours together: an object whose
+    /// behaviours have none of a callback is skipped without looking at them.
+    unsigned callbacks() const { return callbacks_; }
 
     template <class T> T* GetComponent() const;
     template <class T> void GetComponents(std::vector<T*>& out) const;
@@ -85,6 +88,7 @@ private:
     bool activeSelf_ = true;
     bool keepAcrossScenes_ = false;
     bool watched_ = false;
+    unsigned callbacks_ = 0;
     SceneObject* parent_ = nullptr;
     Runtime* runtime_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

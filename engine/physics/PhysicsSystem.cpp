@@ -916,7 +916,6 @@ void PhysicsSystem::PreSolve(b2Contact* contact) {
 // ---------------------------------------------------------------- dispatch
 
 void PhysicsSystem::Deliver(SceneObject& obj, Callback kind, Collider& other, const Collision* col) {
-    if (obj.IsDestroying()) return;
     unsigned bit = 0;
     switch (kind) {
         case Callback::TriggerEnter: bit = kTriggerEnterCallback; break;
@@ -925,6 +924,7 @@ void PhysicsSystem::Deliver(SceneObject& obj, Callback kind, Collider& other, co
         case Callback::CollisionEnter: bit = kCollisionEnterCallback; break;
         case Callback::CollisionExit: bit = kCollisionExitCallback; break;
     }
+    if (!(obj.callbacks() & bit) || obj.IsDestroying()) return;
     const auto& comps = obj.components();
     size_t n = comps.size();  // components added by a callback wait for the next dispatch
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
