@@ -10,7 +10,8 @@
 //  3. Start runs once, before the first FixedUpdate or Update of the behaviour, and only while it is
 //     enabled and active. Everything woken in a frame has had Awake before any Start of those objects.
 //  4. FixedUpdate, Update, LateUpdate and the physics callbacks go to started behaviours that are enabled
-//     and active. A walk over the behaviours never visits one added during that walk.
+//     and active (only to those whose type overrides them). A walk over the behaviours never visits one
+//     added during that walk.
 //  5. Destroy(obj) stops every callback of the object's components at once (OnDisable runs then); OnDestroy
 //     and the deletion happen at the end of the frame. A Ref to it stays valid until then.
 //  6. Routines end when their behaviour is disabled, deactivated or destroyed.
@@ -117,8 +118,6 @@ public:
     /// True while a routine this or another behaviour started has neither ended nor been stopped.
     bool IsRoutineRunning(RoutineId id) const;
     bool started() const;
-    /// Callback bits (kFixedUpdateCallback...) of this behaviour's type.
-    bool Overrides(unsigned callback) const { return (callbacks() & callback) != 0; }
 };
 
 /// The callbacks T overrides, found at compile time: a member named through T has Behaviour's own
