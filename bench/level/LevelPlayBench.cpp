@@ -1,7 +1,8 @@
 // Steady headless play of each level, the hero standing at its start ("Stand") or walking back and forth
 // there, jumping and attacking with both bits ("Move"): heap allocations per frame (all of them, the C
 // libraries' included), the share of frames that allocate and the most in one frame; the
-// time of a whole frame, of the fixed step alone, and of a bare b2World::Step of the level's own world.
+// time of a whole frame, of the fixed step alone (with Box2D's share of it), and of a bare b2World::Step of
+// the level's own world, which falls asleep once nothing drives it.
 // Scenes are the arguments, Level1 Level2 Boss1 when none. BENCH_ALLOC_TRACE=1 prints the call stack of
 // every allocation during the measured frames (bench/resolve_alloc_trace.py groups and resolves them).
 #include <benchmark/benchmark.h>
@@ -9,6 +10,7 @@
 #include <box2d/box2d.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -86,7 +88,23 @@ void BM_LevelPlay(benchmark::State& state, const std::string& scene, bool moving
 void BM_LevelFixedStep(benchmark::State& state, const std::string& scene) {
     LevelPlay play(scene, false);
     if (!play.physics) { state.SkipWithError("scene did not load"); return; }
-    for (auto _ : state) play.rt->FixedStepOnce();
+    b2World& world = play.physics->world();
+    // Box2D's own share of each step (its profile's timer), beside the whole step's: what the engine and
+    // the behaviours add to the world's cost, with the same bodies in the same motion.
+    using Clock = std::chrono::steady_clock;
+    double box2dMs = 0, stepNs = 0;
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        play.rt->FixedStepOnce();
+        stepNs += std::chrono::duration<double, std::nano>(Clock::now() - t0).count();
+        box2dMs += world.GetProfile().step;
+    }
+    int awake = 0;
+    for (b2Body* b = world.GetBodyList(); b; b = b->GetNext()) awake += b->IsAwake() && b->GetType() != b2_staticBody;
+    state.counters["box2d_us"] = box2dMs * 1000 / static_cast<double>(state.iterations());
+    state.counters["ratio"] = box2dMs > 0 ? stepNs / (box2dMs * 1e6) : 0;
+    state.counters["awake"] = awake;
+    state.counters["bodies"] = world.GetBodyCount();
 }
 
 // The same world stepped by Box2D alone, with the engine's iteration counts.

@@ -466,8 +466,11 @@ void AnimationController::Write(int slot, const AnimationTrack& track, const Tra
             }
             break;
         case TrackProperty::Scale:
-            tr.localScale.x = s.v[0];
-            tr.localScale.y = s.v[1];
+            if (tr.localScale.x != s.v[0] || tr.localScale.y != s.v[1]) {
+                tr.localScale.x = s.v[0];
+                tr.localScale.y = s.v[1];
+                tr.TouchScale();
+            }
             break;
         case TrackProperty::Rotation:
             if (tr.localRotation != s.v[0]) {

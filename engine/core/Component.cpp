@@ -1,9 +1,26 @@
 #include "engine/core/Component.h"
 
+#include <unordered_map>
+
 #include "engine/core/Log.h"
 #include "engine/core/Runtime.h"
 
 namespace engine {
+
+namespace {
+std::unordered_map<std::type_index, unsigned>& CallbackTable() {
+    static std::unordered_map<std::type_index, unsigned> table;
+    return table;
+}
+}  // namespace
+
+void RecordCallbacks(std::type_index type, unsigned callbacks) { CallbackTable()[type] = callbacks; }
+
+unsigned CallbacksOf(std::type_index type) {
+    auto& table = CallbackTable();
+    auto it = table.find(type);
+    return it == table.end() ? kAllCallbacks : it->second;
+}
 
 Component::~Component() = default;
 Behaviour::~Behaviour() = default;

@@ -10,12 +10,15 @@
 //  3. Start runs once, before the first FixedUpdate or Update of the behaviour, and only while it is
 //     enabled and active. Everything woken in a frame has had Awake before any Start of those objects.
 //  4. FixedUpdate, Update, LateUpdate and the physics callbacks go to started behaviours that are enabled
-//     and active. A walk over the behaviours never visits one added during that walk.
+//     and active (only to those whose type overrides them). A walk over the behaviours never visits one
+//     added during that walk.
 //  5. Destroy(obj) stops every callback of the object's components at once (OnDisable runs then); OnDestroy
 //     and the deletion happen at the end of the frame. A Ref to it stays valid until then.
 //  6. Routines end when their behaviour is disabled, deactivated or destroyed.
 //  7. Every callback runs inside the guard: an exception is logged with the object path, the frame goes on.
 #include <memory>
+#include <type_traits>
+#include <typeindex>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -28,6 +31,25 @@ class Transform;
 class Runtime;
 class Collider;
 struct Collision;
+
+/// The per-step and physics callbacks a behaviour type overrides; the runtime and the physics only call
+/// those, so a type that keeps the empty defaults costs nothing per step.
+enum CallbackBit : unsigned {
+    kFixedUpdateCallback = 1u << 0,
+    kUpdateCallback = 1u << 1,
+    kLateUpdateCallback = 1u << 2,
+    kTriggerEnterCallback = 1u << 3,
+    kTriggerStayCallback = 1u << 4,
+    kTriggerExitCallback = 1u << 5,
+    kCollisionEnterCallback = 1u << 6,
+    kCollisionExitCallback = 1u << 7,
+    kAllCallbacks = 0xffu,
+};
+
+/// Records which callbacks a component type overrides (the reflection registry does, for every
+/// registered type). Types never recorded count as overriding all of them.
+void RecordCallbacks(std::type_index type, unsigned callbacks);
+unsigned CallbacksOf(std::type_index type);
 
 class Component : public Object {
 public:
@@ -55,6 +77,8 @@ public:
 
     /// Walked every frame by the runtime (behaviours only).
     virtual bool IsBehaviour() const { return false; }
+    /// The callback bits (kFixedUpdateCallback...) its type overrides; 0 for what is not a behaviour.
+    unsigned callbacks() const { return callbacks_; }
 
 protected:
     bool startedFlag() const { return started_; }
@@ -67,6 +91,7 @@ private:
     bool awoken_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     bool started_ = false;
+    unsigned callbacks_ = 0;  // of its dynamic type, set when the runtime registers a behaviour
 };
 
 class Behaviour : public Component {
@@ -94,6 +119,27 @@ public:
     bool IsRoutineRunning(RoutineId id) const;
     bool started() const;
 };
+
+/// The callbacks T overrides, found at compile time: a member named through T has Behaviour's own
+/// member type only while no class between them declares it.
+template <class T> constexpr unsigned OverriddenCallbacks() {
+    if constexpr (!std::is_base_of_v<Behaviour, T>) {
+        return 0;
+    } else {
+        unsigned m = 0;
+        if (!std::is_same_v<decltype(&T::FixedUpdate), void (Behaviour::*)()>) m |= kFixedUpdateCallback;
+        if (!std::is_same_v<decltype(&T::Update), void (Behaviour::*)()>) m |= kUpdateCallback;
+        if (!std::is_same_v<decltype(&T::LateUpdate), void (Behaviour::*)()>) m |= kLateUpdateCallback;
+        using OnCollider = void (Behaviour::*)(Collider&);
+        using OnCollision = void (Behaviour::*)(const Collision&);
+        if (!std::is_same_v<decltype(&T::OnTriggerEnter), OnCollider>) m |= kTriggerEnterCallback;
+        if (!std::is_same_v<decltype(&T::OnTriggerStay), OnCollider>) m |= kTriggerStayCallback;
+        if (!std::is_same_v<decltype(&T::OnTriggerExit), OnCollider>) m |= kTriggerExitCallback;
+        if (!std::is_same_v<decltype(&T::OnCollisionEnter), OnCollision>) m |= kCollisionEnterCallback;
+        if (!std::is_same_v<decltype(&T::OnCollisionExit), OnCollision>) m |= kCollisionExitCallback;
+        return m;
+    }
+}
 
 }  // namespace engine
 

@@ -66,6 +66,7 @@ Runtime::~Runtime() {
     ProcessDestroyQueue();
     roots_.clear();
     routines_.clear();
+    objectWatcher_ = nullptr;
     systems_.clear();
     g_current = previous_;
     Time::running_ = previous_ ? &previous_->clock_ : &Time::kStopped;
@@ -106,10 +107,10 @@ void Runtime::Frame(float dt) {
     clock_.time = static_cast<float>(exactTime_);
     clock_.deltaTime = scaled;
     RunPendingStarts();
-    Walk([](Behaviour* b) { b->Update(); });
+    Walk(updateWalk_, [](Behaviour* b) { b->Update(); });
     ResumeRoutines(WaitKind::Frame);
     for (auto& s : systems_) Guard::Run("system AfterUpdate", [&] { s->AfterUpdate(); });
-    Walk([](Behaviour* b) { b->LateUpdate(); });
+    Walk(lateWalk_, [](Behaviour* b) { b->LateUpdate(); });
     for (auto& s : systems_) Guard::Run("system LateFrame", [&] { s->LateFrame(); });
     for (auto& s : systems_) Guard::Run("system BeforeRender", [&] { s->BeforeRender(); });
     for (auto& s : systems_) Guard::Run("system Render", [&] { s->Render(); });
@@ -134,18 +135,18 @@ void Runtime::DoFixedStep() {
     clock_.inFixedStep = true;
     fixedStepStarted.Invoke();
     RunPendingStarts();
-    Walk([](Behaviour* b) { b->FixedUpdate(); });
+    Walk(fixedWalk_, [](Behaviour* b) { b->FixedUpdate(); });
     ResumeRoutines(WaitKind::FixedStep);
     for (auto& s : systems_) Guard::Run("system FixedStep", [&] { s->FixedStep(); });
     clock_.inFixedStep = false;
 }
 
 template <class F>
-void Runtime::Walk(F&& f) {
+void Runtime::Walk(WalkList& list, F&& f) {
     ++walking_;
-    size_t n = behaviours_.size();
+    size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
-        Behaviour* b = behaviours_[i];
+        Behaviour* b = list.items[i];
         if (!b || !b->isActiveAndEnabled() || !b->started()) continue;
         try {
             f(b);
@@ -156,7 +157,15 @@ void Runtime::Walk(F&& f) {
         }
     }
     GATECRASH_ASSERT(walking_ > 0, "behaviour walk ended more often than it began");
-    if (--walking_ == 0) std::erase(behaviours_, nullptr);
+    if (--walking_ == 0)
+        for (WalkList* w : {&fixedWalk_, &updateWalk_, &lateWalk_}) std::erase(w->items, nullptr);
+}
+
+void Runtime::AddToWalks(Behaviour* b) {
+    b->callbacks_ = CallbacksOf(typeid(*b));
+    b->object_->callbacks_ |= b->callbacks_;
+    for (WalkList* w : {&fixedWalk_, &updateWalk_, &lateWalk_})
+        if (b->callbacks_ & w->callback) w->items.push_back(b);
 }
 
 void Runtime::RunPendingStarts() {
@@ -224,7 +233,7 @@ void Runtime::DisableComponent(Component* c) {
 }
 
 void Runtime::OnComponentAdded(Component* c) {
-    if (c->IsBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(c));
+    if (c->IsBehaviour()) AddToWalks(static_cast<Behaviour*>(c));
     if (!c->object_->activeInHierarchy()) return;
     Ref<Component> r(c);
     if (!c->awoken_) {
@@ -304,7 +313,7 @@ void Runtime::RegisterTree(SceneObject* root) {
         stack.pop_back();
         for (auto& c : o->components_) {
             c->object_ = o;
-            if (c->IsBehaviour()) behaviours_.push_back(static_cast<Behaviour*>(c.get()));
+            if (c->IsBehaviour()) AddToWalks(static_cast<Behaviour*>(c.get()));
         }
         for (auto it = o->children_.rbegin(); it != o->children_.rend(); ++it) stack.push_back(it->get());
     }
@@ -347,10 +356,12 @@ void Runtime::UnregisterComponent(Component* c) {
     auto* b = static_cast<Behaviour*>(c);
     StopAllRoutines(b);
     std::erase(pendingStart_, b);
-    auto it = std::find(behaviours_.begin(), behaviours_.end(), b);
-    if (it != behaviours_.end()) {
+    for (WalkList* w : {&fixedWalk_, &updateWalk_, &lateWalk_}) {
+        if (!(b->callbacks_ & w->callback)) continue;
+        auto it = std::find(w->items.begin(), w->items.end(), b);
+        if (it == w->items.end()) continue;
         if (walking_) *it = nullptr;
-        else behaviours_.erase(it);
+        else w->items.erase(it);
     }
 }
 

@@ -42,6 +42,8 @@ public:
     virtual void OnSceneUnloading() {}
     /// The new scene's objects are awake (before the sceneLoaded event).
     virtual void OnSceneLoaded() {}
+    /// A watched object's transform or layer changed (only for the runtime's object watcher).
+    virtual void OnObjectChanged(SceneObject& obj) { (void)obj; }
     /// Sort key: systems run in ascending order within each phase.
     virtual int Order() const { return 0; }
     Runtime& runtime() const { return *runtime_; }
@@ -152,6 +154,11 @@ public:
     static std::string Describe(const Component* c);
     /// Raised at the start of every fixed step, before FixedUpdate (the fixture's hook).
     Event<> fixedStepStarted;
+    /// The system told of changes to watched objects (SceneObject::Watch); one at most.
+    void SetObjectWatcher(System* watcher) { objectWatcher_ = watcher; }
+    void ObjectChanged(SceneObject& obj) {
+        if (objectWatcher_) objectWatcher_->OnObjectChanged(obj);
+    }
 
 private:
     struct RoutineSlot {
@@ -182,14 +189,23 @@ private:
     void DestroyTreeCallbacks(SceneObject* obj);
     void UnregisterTree(SceneObject* obj);
     void UnregisterComponent(Component* c);
-    template <class F> void Walk(F&& f);
+    /// A walk list: the behaviours whose type overrides one per-step callback, in the order they joined.
+    struct WalkList {
+        unsigned callback = 0;
+        std::vector<Behaviour*> items;  // null where removed during a walk
+    };
+    template <class F> void Walk(WalkList& list, F&& f);
+    void AddToWalks(Behaviour* b);
 
     RuntimeOptions options_;
     Runtime* previous_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> roots_;
     std::vector<std::unique_ptr<System>> systems_;
     std::unordered_map<std::type_index, System*> systemByType_;
-    std::vector<Behaviour*> behaviours_;  // walk order; null where removed during a walk
+    System* objectWatcher_ = nullptr;
+    WalkList fixedWalk_{kFixedUpdateCallback, {}};
+    WalkList updateWalk_{kUpdateCallback, {}};
+    WalkList lateWalk_{kLateUpdateCallback, {}};
     std::vector<Behaviour*> pendingStart_;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     unsigned nextRoutineId_ = 1;
@@ -209,6 +225,10 @@ private:
 };
 
 template <class T> T* Runtime::GetSystem() const {
+    // Casts ask for their system every call: a scan of the few systems beats hashing the type's name.
+    // Within one binary a type's name string is one object, so comparing its address is enough here.
+    for (const auto& s : systems_)
+        if (typeid(*s).name() == typeid(T).name()) return static_cast<T*>(s.get());
     auto it = systemByType_.find(std::type_index(typeid(T)));
     return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
 }

@@ -15,7 +15,13 @@ void SceneObject::SetLayer(int layer) {
         Log::Error("SetLayer: layer " + std::to_string(layer) + " out of range on " + Path());
         return;
     }
+    if (layer_ == layer) return;
     layer_ = layer;
+    NotifyWatcher();
+}
+
+void SceneObject::NotifyWatcher() {
+    if (watched_ && runtime_) runtime_->ObjectChanged(*this);
 }
 
 bool SceneObject::activeInHierarchy() const {

@@ -45,6 +45,9 @@ public:
     SceneObject* FindChild(std::string_view path) const;
 
     const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    /// The callback bits (kTriggerStayCallback...) of all its behaviours together: an object whose
+    /// behaviours have none of a callback is skipped without looking at them.
+    unsigned callbacks() const { return callbacks_; }
 
     template <class T> T* GetComponent() const;
     template <class T> void GetComponents(std::vector<T*>& out) const;
@@ -62,6 +65,13 @@ public:
     bool keepAcrossScenes() const { return keepAcrossScenes_; }
     Runtime* runtime() const { return runtime_; }
 
+    /// Asks that the runtime's object watcher (the physics layer) hear of every change of this object's
+    /// transform or layer; stays on for the object's life.
+    void Watch() { watched_ = true; }
+    bool watched() const { return watched_; }
+    /// Tells the watcher that the transform or layer changed (Transform calls it).
+    void NotifyWatcher();
+
     // Used by Transform::SetParent and the runtime.
     void Reparent(SceneObject* newParent);
     std::unique_ptr<SceneObject> ReleaseChild(SceneObject* child);
@@ -77,6 +87,8 @@ private:
     int layer_ = 0;
     bool activeSelf_ = true;
     bool keepAcrossScenes_ = false;
+    bool watched_ = false;
+    unsigned callbacks_ = 0;
     SceneObject* parent_ = nullptr;
     Runtime* runtime_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;

@@ -22,6 +22,13 @@ Affine2 Affine2::Inverse() const {
     return r;
 }
 
+void Transform::Touch() {
+    ++version_;
+    object_->NotifyWatcher();
+}
+
+void Transform::TouchScale() { object_->NotifyWatcher(); }
+
 Transform* Transform::parent() const { return object_->parent() ? &object_->parent()->transform : nullptr; }
 int Transform::childCount() const { return static_cast<int>(object_->children().size()); }
 Transform* Transform::GetChild(int i) const {

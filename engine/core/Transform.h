@@ -30,9 +30,20 @@ public:
     int childCount() const;
     Transform* GetChild(int i) const;
 
+    // Code that writes these directly calls Touch() after, or uses the setters: a sleeping body or a
+    // static collider hears of its object's move only through them. The setters touch only on a change.
     Vec3 localPosition{};
     float localRotation = 0;        ///< degrees about z
     Vec3 localScale{1, 1, 1};
+    void SetLocalPosition(Vec3 p) {
+        if (p != localPosition) { localPosition = p; Touch(); }
+    }
+    void SetLocalRotation(float degrees) {
+        if (degrees != localRotation) { localRotation = degrees; Touch(); }
+    }
+    void SetLocalScale(Vec3 s) {
+        if (s != localScale) { localScale = s; TouchScale(); }
+    }
 
     Vec3 position() const;          ///< world position; z adds up along the parents
     void SetPosition(Vec3 world);
@@ -54,9 +65,16 @@ public:
     /// Child by path "A/B" below this transform; nullptr when missing.
     Transform* Find(const char* path) const;
 
-    /// Bumped on every write through SetPosition/SetRotation; the physics layer reads it to teleport bodies.
+    /// Bumped on every move or turn through the setters and Touch; the physics layer reads it to teleport
+    /// bodies. A scale change leaves it alone.
     unsigned version() const { return version_; }
-    void Touch() { ++version_; }
+    /// Says the local position or rotation changed: bumps the version and tells the object's watcher (the
+    /// physics).
+    void Touch();
+    /// Says the local scale changed: tells the watcher, keeps the version.
+    void TouchScale();
+    /// Bumps the version without telling the watcher (the physics writing back the pose it simulated).
+    void TouchQuietly() { ++version_; }
 
 private:
     SceneObject* object_;

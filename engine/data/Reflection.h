@@ -152,6 +152,7 @@ private:
 #define REGISTER_STRUCT(T) \
     [[maybe_unused]] static const bool GC_CONCAT(gc_registered_, __COUNTER__) = ::engine::detail::RegisterStructType<T>(#T);
 
+#include "engine/core/Component.h"
 #include "engine/data/Codec.h"
 
 namespace engine {
@@ -179,6 +180,7 @@ template <class T> bool RegisterComponentType(const char* name) {
         info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.fromComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    RecordCallbacks(typeid(T), OverriddenCallbacks<T>());
     TypeInfo& stored = Reflection::Add(std::move(info));
     TypeBuilder<T> b(stored);
     T::Reflect(b);

@@ -18,6 +18,14 @@ void Body::Reflect(TypeBuilder<Body>& t) {
     t.Field("angularDrag", &Body::angularDrag);
 }
 
+void Body::Changed() {
+    if (system_ && b2_) system_->QueueBody(*this);
+}
+
+void Body::Woken() {
+    if (system_ && b2_) system_->ListAwake(*this);
+}
+
 Body::~Body() {
     if (system_ && (b2_ || index_ >= 0)) system_->ReleaseBody(*this);
 }
@@ -57,6 +65,7 @@ void Body::SetVelocity(Vec2 v) {
     pendingVelocity_ = v;
     if (b2_) b2_->SetLinearVelocity(B(v));
     if (moving_) velocityBeforeMove_ = v;
+    Woken();
 }
 
 float Body::angularVelocity() const {
@@ -68,6 +77,7 @@ void Body::SetAngularVelocity(float deg) {
     pendingAngular_ = deg;
     if (b2_) b2_->SetAngularVelocity(deg * math::Deg2Rad);
     if (moving_) angularBeforeMove_ = deg * math::Deg2Rad;
+    Woken();
 }
 
 void Body::AddImpulse(Vec2 impulse) {
@@ -77,11 +87,13 @@ void Body::AddImpulse(Vec2 impulse) {
     }
     if (b2_) b2_->ApplyLinearImpulseToCenter(B(impulse), true);
     else if (bodyType == BodyType::Dynamic && mass > 0) pendingVelocity_ += impulse / mass;
+    Woken();
 }
 
 void Body::AddForce(Vec2 force) {
     if (!std::isfinite(force.x) || !std::isfinite(force.y)) return;
     if (b2_) b2_->ApplyForceToCenter(B(force), true);
+    Woken();
 }
 
 Vec2 Body::position() const { return b2_ ? V(b2_->GetPosition()) : transform().position().xy(); }
@@ -96,12 +108,14 @@ void Body::MovePosition(Vec2 p) {
     }
     moving_ = true;
     moveTarget_ = p;
+    Changed();
 }
 
 bool Body::awake() const { return b2_ && b2_->IsAwake(); }
 
 void Body::WakeUp() {
     if (b2_) b2_->SetAwake(true);
+    Woken();
 }
 
 int Body::GetContacts(const ContactFilter& filter, ContactPoint* buffer, int capacity) const {

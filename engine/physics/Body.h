@@ -5,8 +5,10 @@
 // moves the body there before the next step, keeping its velocity. Moving the object's parent does not
 // carry the body along: bodies belong on root objects or on parents that stay put.
 //
-// Setting fields at run time (mass, gravityScale, drag, freezeRotation, bodyType) takes effect before the
-// next step. Every method may be called inside physics callbacks.
+// Changing a setting at run time (mass, gravityScale, drag, freezeRotation, bodyType) takes effect before
+// the next step: through its setter always; written to the field directly, only while the body is awake
+// (a sleeping body is not looked at until something wakes it). Every method may be called inside physics
+// callbacks.
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -31,6 +33,12 @@ public:
     bool freezeRotation = false;
     float linearDrag = 0;       ///< velocity damping per second (0 = none)
     float angularDrag = 0.05f;  ///< angular velocity damping per second
+    void SetBodyType(BodyType type) { bodyType = type; Changed(); }
+    void SetMass(float m) { mass = m; Changed(); }
+    void SetGravityScale(float scale) { gravityScale = scale; Changed(); }
+    void SetFreezeRotation(bool freeze) { freezeRotation = freeze; Changed(); }
+    void SetLinearDrag(float drag) { linearDrag = drag; Changed(); }
+    void SetAngularDrag(float drag) { angularDrag = drag; Changed(); }
 
     /// World units per second.
     Vec2 velocity() const;
@@ -66,13 +74,20 @@ public:
 private:
     friend class PhysicsSystem;
     friend class Collider;
+    /// Queues the body for the next step's sync (a setting changed, or a move was asked for).
+    void Changed();
+    /// Lists the body among those that may move in the next step.
+    void Woken();
+
     PhysicsSystem* system_ = nullptr;
     b2Body* b2_ = nullptr;
     int index_ = -1;                   // slot in the system's body list
+    int awakeSlot_ = -1;               // slot in the system's list of bodies that may move
+    bool queued_ = false;              // in the system's queue for the next step
     bool wantEnabled_ = false;         // between OnEnable and OnDisable
     std::vector<Collider*> colliders_; // attached colliders with a place in the world
 
-    // What the b2 body was last given, to notice field changes cheaply before each step.
+    // What the b2 body was last given, so a sync applies only what changed.
     BodyType appliedType_ = BodyType::Dynamic;
     float appliedMass_ = -1, appliedGravity_ = 1, appliedLinearDrag_ = 0, appliedAngularDrag_ = 0;
     bool appliedFreeze_ = false;

@@ -20,6 +20,10 @@ void Collider::Reflect(TypeBuilder<Collider>& t) {
     t.Private("_layer", &Collider::layer_);
 }
 
+void Collider::Changed() {
+    if (system_ && index_ >= 0) system_->QueueCollider(*this);
+}
+
 Collider::~Collider() {
     // Normally released in OnDisable; this covers a collider deleted without running it.
     if (system_ && index_ >= 0) system_->ReleaseCollider(*this);

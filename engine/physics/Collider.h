@@ -5,7 +5,9 @@
 //
 // The shape follows its object: moving, rotating or scaling the object (or, for a child collider, its
 // place under the body) reshapes the collider before the next physics step, without ending its contacts.
-// Changing the collider's fields or its object's layer at run time also takes effect before the next step.
+// Changing the collider's values or its object's layer at run time also takes effect before the next step:
+// through the setters (and SceneObject::SetLayer) always; written to a field directly, only while the
+// collider moves with an awake body (static colliders and sleeping bodies are not looked at each step).
 // Every method may be called inside physics callbacks. Triggers on a static collider notice dynamic bodies
 // only: two kinematic or static bodies never touch in Box2D.
 #include <vector>
@@ -43,6 +45,10 @@ public:
     float bounciness = 0;    ///< 0 = no bounce, 1 = elastic; the larger of the two applies
     bool oneWay = false;     ///< one-way platform: bodies pass up through it and stand on it
     Vec2 offset;             ///< centre of the shape in the object's local space (world units before scale)
+    void SetIsTrigger(bool trigger) { isTrigger = trigger; Changed(); }
+    void SetFriction(float f) { friction = f; Changed(); }
+    void SetBounciness(float b) { bounciness = b; Changed(); }
+    void SetOffset(Vec2 o) { offset = o; Changed(); }
 
     /// World-space box around the shape as the physics world has it (after the last step or creation).
     Bounds bounds() const;
@@ -64,6 +70,8 @@ public:
 protected:
     /// Remembers the shape fields the current shape was built from.
     virtual void RememberShapeFields() = 0;
+    /// Queues the collider for the next step's sync (a value its shape or material comes from changed).
+    void Changed();
 
 private:
     friend class PhysicsSystem;
@@ -75,6 +83,7 @@ private:
     std::vector<b2Fixture*> fixtures_; // one per shape; an edge has one per segment
     bool wantSimulated_ = false;       // between OnEnable and OnDisable
     int index_ = -1;                   // slot in the system's collider list; -1: not registered
+    bool queued_ = false;              // in the system's queue for the next step
     int layer_ = -1;                   // layer the filter was last set from
     bool appliedTrigger_ = false;
     float appliedFriction_ = 0, appliedBounciness_ = 0;

@@ -1,5 +1,6 @@
 #pragma once
 // EdgeCollider: an open polyline of line segments (a chain). Bodies collide with either side of it.
+#include <utility>
 #include <vector>
 
 #include "engine/physics/Collider.h"
@@ -9,6 +10,7 @@ namespace engine {
 class EdgeCollider : public Collider {
 public:
     std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};  ///< at least two, in the object's local space
+    void SetPoints(std::vector<Vec2> p) { points = std::move(p); Changed(); }
 
     void BuildGeometry(const Affine2& toHost, ColliderGeometry& out) override;
     bool ShapeFieldsChanged() const override;

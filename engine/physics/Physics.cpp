@@ -94,6 +94,7 @@ struct RayQuery : b2RayCastCallback {
 struct SweepQuery : b2QueryCallback {
     const b2Shape* shape = nullptr;
     b2Transform start;
+    b2AABB startBox;  // the cast shape where it starts, a little grown
     Vec2 dir;
     float distance = 0;
     LayerMask mask;
@@ -104,7 +105,8 @@ struct SweepQuery : b2QueryCallback {
         const b2Transform& fx = f->GetBody()->GetTransform();
         for (int i = 0; i < s->GetChildCount(); ++i) {
             if (hit.hit && hit.distance <= 0) return false;
-            if (b2TestOverlap(shape, 0, s, i, start, fx)) {
+            // Boxes apart cannot hold shapes that overlap; the distance test is the costly part of a cast.
+            if (b2TestOverlap(startBox, f->GetAABB(i)) && b2TestOverlap(shape, 0, s, i, start, fx)) {
                 // Started inside: a hit right where the cast begins.
                 hit = {true, V(start.p), -dir, 0.f, ColliderOf(f)};
                 return false;
@@ -144,6 +146,9 @@ RaycastHit Sweep(const b2Shape& shape, Vec2 center, float angleDeg, Vec2 dir, fl
     q.mask = mask;
     b2AABB a0, a1;
     shape.ComputeAABB(&a0, q.start, 0);
+    q.startBox = a0;
+    q.startBox.lowerBound -= b2Vec2(1e-3f, 1e-3f);
+    q.startBox.upperBound += b2Vec2(1e-3f, 1e-3f);
     b2Transform end(B(center + d * dist), q.start.q);
     shape.ComputeAABB(&a1, end, 0);
     b2AABB box;

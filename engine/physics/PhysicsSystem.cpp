@@ -96,7 +96,11 @@ PhysicsSystem::PhysicsSystem() {
     // Room for a busy level, so steady play never grows these.
     colliders_.reserve(512);
     bodies_.reserve(256);
-    pairs_.reserve(512);
+    solidPairs_.reserve(512);
+    triggerPairs_.reserve(128);
+    queuedBodies_.reserve(64);
+    queuedColliders_.reserve(64);
+    awake_.reserve(256);
     events_.reserve(256);
     passing_.reserve(32);
     deferred_.reserve(32);
@@ -110,11 +114,14 @@ PhysicsSystem::~PhysicsSystem() {
         c->host_ = c->ownStatic_ = nullptr;
         c->body_ = nullptr;
         c->index_ = -1;
+        c->queued_ = false;
         c->system_ = nullptr;
     }
     for (Body* b : bodies_) {
         b->b2_ = nullptr;
         b->index_ = -1;
+        b->awakeSlot_ = -1;
+        b->queued_ = false;
         b->colliders_.clear();
         b->system_ = nullptr;
     }
@@ -122,10 +129,64 @@ PhysicsSystem::~PhysicsSystem() {
     world_->SetContactFilter(nullptr);
 }
 
-
 bool PhysicsSystem::locked() const { return world_->IsLocked(); }
 
-void PhysicsSystem::SetAllowSleeping(bool allow) { world_->SetAllowSleeping(allow); }
+void PhysicsSystem::SetAllowSleeping(bool allow) {
+    world_->SetAllowSleeping(allow);
+    if (!allow)
+        for (Body* b : bodies_) ListAwake(*b);  // Box2D woke them all
+}
+
+// ---------------------------------------------------------------- change tracking
+
+void PhysicsSystem::QueueBody(Body& b) {
+    if (b.queued_ || b.system_ != this || !b.b2_) return;
+    b.queued_ = true;
+    queuedBodies_.push_back(&b);
+}
+
+void PhysicsSystem::QueueCollider(Collider& c) {
+    if (c.queued_ || c.system_ != this || c.index_ < 0) return;
+    c.queued_ = true;
+    queuedColliders_.push_back(&c);
+}
+
+void PhysicsSystem::ListAwake(Body& b) {
+    if (b.awakeSlot_ >= 0 || !b.b2_ || b.system_ != this) return;
+    b.awakeSlot_ = static_cast<int>(awake_.size());
+    awake_.push_back(&b);
+}
+
+void PhysicsSystem::Unlist(Body& b) {
+    if (b.awakeSlot_ < 0) return;
+    Body* last = awake_.back();
+    awake_[static_cast<size_t>(b.awakeSlot_)] = last;
+    last->awakeSlot_ = b.awakeSlot_;
+    awake_.pop_back();
+    b.awakeSlot_ = -1;
+}
+
+void PhysicsSystem::WatchAbove(SceneObject& obj) {
+    if (!watching_) {
+        runtime().SetObjectWatcher(this);
+        watching_ = true;
+    }
+    // A parent's move, turn or scale moves the collider too.
+    for (SceneObject* o = &obj; o; o = o->parent()) o->Watch();
+}
+
+void PhysicsSystem::QueueCollidersBelow(SceneObject& obj) {
+    for (const auto& comp : obj.components())
+        if (auto* c = dynamic_cast<Collider*>(comp.get())) QueueCollider(*c);
+    for (const auto& child : obj.children()) QueueCollidersBelow(*child);
+}
+
+void PhysicsSystem::OnObjectChanged(SceneObject& obj) {
+    if (writingPoses_) return;
+    for (const auto& comp : obj.components())
+        if (auto* b = dynamic_cast<Body*>(comp.get())) QueueBody(*b);
+    QueueCollidersBelow(obj);
+}
 
 // ---------------------------------------------------------------- bodies
 
@@ -166,6 +227,8 @@ void PhysicsSystem::EnsureBody(Body& b) {
     b.syncedPosition_ = V(b.b2_->GetPosition());
     b.syncedAngle_ = b.b2_->GetAngle();
     ApplyMass(b);
+    WatchAbove(b.sceneObject());
+    ListAwake(b);
 
     // Colliders below that were placed before this body existed move over to it.
     std::vector<Collider*> below;
@@ -185,7 +248,10 @@ void PhysicsSystem::SyncBody(Body& b) {
     }
     if (b.IsDestroying()) return;
     EnsureBody(b);
-    if (b.b2_ && b.b2_->IsEnabled() != b.wantEnabled_) b.b2_->SetEnabled(b.wantEnabled_);
+    if (b.b2_ && b.b2_->IsEnabled() != b.wantEnabled_) {
+        b.b2_->SetEnabled(b.wantEnabled_);
+        ListAwake(b);
+    }
 }
 
 void PhysicsSystem::ReleaseBody(Body& b) {
@@ -198,6 +264,11 @@ void PhysicsSystem::ReleaseBody(Body& b) {
     if (b.b2_) {
         world_->DestroyBody(b.b2_);
         b.b2_ = nullptr;
+    }
+    Unlist(b);
+    if (b.queued_) {
+        std::replace(queuedBodies_.begin(), queuedBodies_.end(), &b, static_cast<Body*>(nullptr));
+        b.queued_ = false;
     }
     if (b.index_ >= 0) {
         Body* last = bodies_.back();
@@ -306,12 +377,17 @@ void PhysicsSystem::Attach(Collider& c) {
     }
     c.index_ = static_cast<int>(colliders_.size());
     colliders_.push_back(&c);
+    WatchAbove(c.sceneObject());
     c.layer_ = c.sceneObject().layer();
     CreateFixture(c);
     if (c.body_) ApplyMass(*c.body_);
 }
 
 void PhysicsSystem::Detach(Collider& c) {
+    if (c.queued_) {
+        std::replace(queuedColliders_.begin(), queuedColliders_.end(), &c, static_cast<Collider*>(nullptr));
+        c.queued_ = false;
+    }
     DestroyFixture(c);  // ends its contacts: their Exit events are queued here
     if (Body* b = c.body_) {
         std::erase(b->colliders_, &c);
@@ -491,99 +567,172 @@ void PhysicsSystem::PreStep() {
     if (g != gravity_) {
         gravity_ = g;
         world_->SetGravity(B(g));
-        for (Body* b : bodies_) b->b2_->SetAwake(true);
+        for (Body* b : bodies_) {
+            b->b2_->SetAwake(true);
+            ListAwake(*b);
+        }
+    }
+    // Bodies that may move are looked at every step (code may write their fields directly); the rest only
+    // when they queued themselves. In list order, so Box2D gets its calls in the same order as ever.
+    for (Body* b : awake_) QueueBody(*b);
+    if (queuedBodies_.size() * 4 > bodies_.size()) {
+        // Most of the world is queued (everything awake): walking the list beats sorting the queue.
+        for (Body* b : bodies_) {
+            if (!b->queued_) continue;
+            b->queued_ = false;
+            SyncQueuedBody(*b);
+        }
+    } else {
+        std::sort(queuedBodies_.begin(), queuedBodies_.end(), [](Body* x, Body* y) {
+            return (x ? x->index_ : -1) < (y ? y->index_ : -1);
+        });
+    }
+    for (size_t i = 0; i < queuedBodies_.size(); ++i) {  // what is left, or queued meanwhile
+        Body* b = queuedBodies_[i];
+        if (!b || !b->queued_) continue;
+        b->queued_ = false;
+        SyncQueuedBody(*b);
+    }
+    queuedBodies_.clear();
+
+    for (Body* b : awake_)
+        for (Collider* c : b->colliders_) QueueCollider(*c);
+    if (queuedColliders_.size() * 4 > colliders_.size()) {
+        for (size_t i = 0; i < colliders_.size(); ++i) {
+            Collider* c = colliders_[i];
+            if (!c->queued_) continue;
+            c->queued_ = false;
+            SyncQueuedCollider(*c);
+            if (i < colliders_.size() && colliders_[i] != c) --i;  // it moved to the end: another took its slot
+        }
+    } else {
+        std::sort(queuedColliders_.begin(), queuedColliders_.end(), [](Collider* x, Collider* y) {
+            return (x ? x->index_ : -1) < (y ? y->index_ : -1);
+        });
+    }
+    for (size_t i = 0; i < queuedColliders_.size(); ++i) {
+        Collider* c = queuedColliders_[i];
+        if (!c || !c->queued_) continue;
+        c->queued_ = false;
+        if (c->index_ >= 0) SyncQueuedCollider(*c);
+    }
+    queuedColliders_.clear();
+}
+
+void PhysicsSystem::SyncQueuedBody(Body& body) {
+    Body* b = &body;
+    if (!b->b2_) return;
+    SyncBodySettings(*b);
+    b2Body* x = b->b2_;
+    const Transform& t = b->transform();
+    if (t.version() != b->transformVersion_ || t.localPosition != b->lastLocalPosition_ ||
+        t.localRotation != b->lastLocalRotation_) {
+        // Code moved the object: the body follows, keeping its velocity.
+        Vec2 pos;
+        float deg = 0;
+        WorldPose(b->sceneObject(), pos, deg);
+        if (!UsablePose(pos, deg)) {
+            // A behaviour computed a position the physics library cannot take: keep the body where it
+            // was and put the object back on it, once logged.
+            Log::Error("Physics: " + b->sceneObject().Path() + " was moved to a non-finite or far-off position; it stays where it was");
+            b->sceneObject().transform.SetPosition(V(x->GetPosition()));
+            b->sceneObject().transform.localRotation = x->GetAngle() * math::Rad2Deg;
+            WorldPose(b->sceneObject(), pos, deg);
+        }
+        x->SetTransform(B(pos), deg * math::Deg2Rad);
+        x->SetAwake(true);
+        b->transformVersion_ = t.version();
+        b->lastLocalPosition_ = t.localPosition;
+        b->lastLocalRotation_ = t.localRotation;
+        b->syncedPosition_ = V(x->GetPosition());
+        b->syncedAngle_ = x->GetAngle();
     }
     float dt = Time::fixedDeltaTime();
-    for (Body* b : bodies_) {
-        SyncBodySettings(*b);
-        b2Body* x = b->b2_;
-        const Transform& t = b->transform();
-        if (t.version() != b->transformVersion_ || t.localPosition != b->lastLocalPosition_ ||
-            t.localRotation != b->lastLocalRotation_) {
-            // Code moved the object: the body follows, keeping its velocity.
-            Vec2 pos;
-            float deg = 0;
-            WorldPose(b->sceneObject(), pos, deg);
-            if (!UsablePose(pos, deg)) {
-                // A behaviour computed a position the physics library cannot take: keep the body where it
-                // was and put the object back on it, once logged.
-                Log::Error("Physics: " + b->sceneObject().Path() + " was moved to a non-finite or far-off position; it stays where it was");
-                b->sceneObject().transform.SetPosition(V(x->GetPosition()));
-                b->sceneObject().transform.localRotation = x->GetAngle() * math::Rad2Deg;
-                WorldPose(b->sceneObject(), pos, deg);
-            }
-            x->SetTransform(B(pos), deg * math::Deg2Rad);
-            x->SetAwake(true);
-            b->transformVersion_ = t.version();
-            b->lastLocalPosition_ = t.localPosition;
-            b->lastLocalRotation_ = t.localRotation;
-            b->syncedPosition_ = V(x->GetPosition());
-            b->syncedAngle_ = x->GetAngle();
+    if (b->moving_ && dt > 0) {
+        Vec2 v = (b->moveTarget_ - V(x->GetPosition())) / dt;
+        x->SetLinearVelocity(B(v));
+        x->SetAngularVelocity(0);
+        x->SetAwake(true);
+    }
+    ListAwake(*b);  // it may move now; the step's write-back drops it again once it sleeps
+}
+
+void PhysicsSystem::SyncQueuedCollider(Collider& c) {
+    SceneObject& obj = c.sceneObject();
+    WatchAbove(obj);  // a reparented collider hears of its new parents
+    int layer = obj.layer();
+    if (layer != c.layer_) {
+        c.layer_ = layer;
+        for (b2Fixture* f : c.fixtures_) f->Refilter();
+    }
+    if (c.isTrigger != c.appliedTrigger_) {
+        // A trigger and a solid make different contacts: rebuild.
+        DestroyFixture(c);
+        CreateFixture(c);
+        if (c.body_) ApplyMass(*c.body_);
+        return;
+    }
+    if (c.friction != c.appliedFriction_ || c.bounciness != c.appliedBounciness_) {
+        c.appliedFriction_ = c.friction;
+        c.appliedBounciness_ = c.bounciness;
+        for (b2Fixture* f : c.fixtures_) {
+            f->SetFriction(std::max(0.f, c.friction));
+            f->SetRestitution(std::max(0.f, c.bounciness));
         }
-        if (b->moving_ && dt > 0) {
-            Vec2 v = (b->moveTarget_ - V(x->GetPosition())) / dt;
-            x->SetLinearVelocity(B(v));
-            x->SetAngularVelocity(0);
-            x->SetAwake(true);
+        for (b2ContactEdge* ce = c.host_->GetContactList(); ce; ce = ce->next) {
+            ce->contact->ResetFriction();
+            ce->contact->ResetRestitution();
         }
     }
-    for (size_t i = 0; i < colliders_.size(); ++i) {
-        Collider& c = *colliders_[i];
-        SceneObject& obj = c.sceneObject();
-        int layer = obj.layer();
-        if (layer != c.layer_) {
-            c.layer_ = layer;
-            for (b2Fixture* f : c.fixtures_) f->Refilter();
+    if (c.ownStatic_) {
+        Vec2 pos;
+        float deg = 0;
+        WorldPose(obj, pos, deg);
+        if ((pos != c.hostPos_ || deg != c.hostDeg_) && !UsablePose(pos, deg)) {
+            Log::Error("Physics: " + obj.Path() + " was moved to a non-finite or far-off position; its collider stays");
+            pos = c.hostPos_;
+            deg = c.hostDeg_;
         }
-        if (c.isTrigger != c.appliedTrigger_) {
-            // A trigger and a solid make different contacts: rebuild.
-            DestroyFixture(c);
-            CreateFixture(c);
-            if (c.body_) ApplyMass(*c.body_);
-            continue;
+        if (pos != c.hostPos_ || deg != c.hostDeg_) {
+            c.hostPos_ = pos;
+            c.hostDeg_ = deg;
+            c.ownStatic_->SetTransform(B(pos), deg * math::Deg2Rad);
         }
-        if (c.friction != c.appliedFriction_ || c.bounciness != c.appliedBounciness_) {
-            c.appliedFriction_ = c.friction;
-            c.appliedBounciness_ = c.bounciness;
-            for (b2Fixture* f : c.fixtures_) {
-                f->SetFriction(std::max(0.f, c.friction));
-                f->SetRestitution(std::max(0.f, c.bounciness));
-            }
-            for (b2ContactEdge* ce = c.host_->GetContactList(); ce; ce = ce->next) {
-                ce->contact->ResetFriction();
-                ce->contact->ResetRestitution();
-            }
+    }
+    bool underHost = true;
+    Affine2 m = ToHost(c, &underHost);
+    if (!underHost) {
+        // Reparented away from its body: it finds its new one (or none) as if just enabled.
+        Detach(c);
+        Attach(c);
+        return;
+    }
+    if (!Same(m, c.toHost_) || c.ShapeFieldsChanged()) {
+        Reshape(c, m);
+        if (c.body_) ListAwake(*c.body_);
+    }
+}
+
+void PhysicsSystem::ListWokenInStep() {
+    // Box2D wakes a sleeping body when a contact with it begins or ends (the listener lists those) and
+    // when it touches an awake body (islands, time of impact): follow the contacts of every listed one.
+    if (awake_.size() == bodies_.size()) return;  // nothing left to wake
+    for (size_t i = 0; i < awake_.size() && awake_.size() < bodies_.size(); ++i) {
+        b2Body* x = awake_[i]->b2_;
+        if (!x->IsAwake()) continue;
+        for (b2ContactEdge* ce = x->GetContactList(); ce; ce = ce->next) {
+            b2Body* o = ce->other;
+            if (o->GetType() == b2_staticBody || !o->IsAwake()) continue;
+            if (auto* ob = reinterpret_cast<Body*>(o->GetUserData().pointer)) ListAwake(*ob);
         }
-        if (c.ownStatic_) {
-            Vec2 pos;
-            float deg = 0;
-            WorldPose(obj, pos, deg);
-            if ((pos != c.hostPos_ || deg != c.hostDeg_) && !UsablePose(pos, deg)) {
-                Log::Error("Physics: " + obj.Path() + " was moved to a non-finite or far-off position; its collider stays");
-                pos = c.hostPos_;
-                deg = c.hostDeg_;
-            }
-            if (pos != c.hostPos_ || deg != c.hostDeg_) {
-                c.hostPos_ = pos;
-                c.hostDeg_ = deg;
-                c.ownStatic_->SetTransform(B(pos), deg * math::Deg2Rad);
-            }
-        }
-        bool underHost = true;
-        Affine2 m = ToHost(c, &underHost);
-        if (!underHost) {
-            // Reparented away from its body: it finds its new one (or none) as if just enabled.
-            Detach(c);
-            Attach(c);
-            --i;  // the list slot now holds another collider; this one went to the end
-            continue;
-        }
-        if (!Same(m, c.toHost_) || c.ShapeFieldsChanged()) Reshape(c, m);
     }
 }
 
 void PhysicsSystem::PostStep() {
-    for (Body* b : bodies_) {
+    ListWokenInStep();
+    writingPoses_ = true;
+    for (size_t i = 0; i < awake_.size();) {
+        Body* b = awake_[i];
         b2Body* x = b->b2_;
         if (b->moving_) {
             b->moving_ = false;
@@ -592,24 +741,31 @@ void PhysicsSystem::PostStep() {
         }
         Vec2 p = V(x->GetPosition());
         float a = x->GetAngle();
-        if (p == b->syncedPosition_ && a == b->syncedAngle_) continue;
-        SceneObject& o = b->sceneObject();
-        Transform& t = o.transform;
-        if (!o.parent()) {
-            t.localPosition.x = p.x;
-            t.localPosition.y = p.y;
-            if (a != b->syncedAngle_) t.localRotation = a * math::Rad2Deg;
-            t.Touch();
-        } else {
-            t.SetPosition(Vec3{p, t.position().z});
-            if (a != b->syncedAngle_) t.SetRotation(a * math::Rad2Deg);
+        if (p != b->syncedPosition_ || a != b->syncedAngle_) {
+            SceneObject& o = b->sceneObject();
+            Transform& t = o.transform;
+            if (!o.parent()) {
+                t.localPosition.x = p.x;
+                t.localPosition.y = p.y;
+                if (a != b->syncedAngle_) t.localRotation = a * math::Rad2Deg;
+                t.TouchQuietly();
+            } else {
+                t.SetPosition(Vec3{p, t.position().z});
+                if (a != b->syncedAngle_) t.SetRotation(a * math::Rad2Deg);
+            }
+            b->syncedPosition_ = p;
+            b->syncedAngle_ = a;
+            b->transformVersion_ = t.version();
+            b->lastLocalPosition_ = t.localPosition;
+            b->lastLocalRotation_ = t.localRotation;
         }
-        b->syncedPosition_ = p;
-        b->syncedAngle_ = a;
-        b->transformVersion_ = t.version();
-        b->lastLocalPosition_ = t.localPosition;
-        b->lastLocalRotation_ = t.localRotation;
+        if (!x->IsAwake() || !x->IsEnabled()) {
+            Unlist(*b);  // the last one moved into this slot
+            continue;
+        }
+        ++i;
     }
+    writingPoses_ = false;
 }
 
 void PhysicsSystem::FixedStep() {
@@ -625,9 +781,9 @@ void PhysicsSystem::EndFrame() { FlushEvents(); }
 
 // ---------------------------------------------------------------- contacts
 
-int PhysicsSystem::FindPair(const Collider* a, const Collider* b) const {
-    for (size_t i = 0; i < pairs_.size(); ++i) {
-        const Pair& p = pairs_[i];
+int PhysicsSystem::FindPair(const std::vector<Pair>& pairs, const Collider* a, const Collider* b) {
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        const Pair& p = pairs[i];
         if (p.removed) continue;
         if ((p.ra == a && p.rb == b) || (p.ra == b && p.rb == a)) return static_cast<int>(i);
     }
@@ -684,6 +840,7 @@ void PhysicsSystem::OnBegin(b2Contact* contact) {
     Collider* a = ColliderOf(contact->GetFixtureA());
     Collider* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
+    ListBodiesOf(contact);
     bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
     if (!trigger && (a->oneWay || b->oneWay) && ShouldPassOneWay(contact)) {
         // Decided once: the body passes for as long as this contact lives.
@@ -691,9 +848,10 @@ void PhysicsSystem::OnBegin(b2Contact* contact) {
         contact->SetEnabled(false);
         return;
     }
-    int i = FindPair(a, b);
+    std::vector<Pair>& pairs = trigger ? triggerPairs_ : solidPairs_;
+    int i = FindPair(pairs, a, b);
     if (i >= 0) {
-        ++pairs_[static_cast<size_t>(i)].count;
+        ++pairs[static_cast<size_t>(i)].count;
         return;
     }
     Pair p;
@@ -705,7 +863,7 @@ void PhysicsSystem::OnBegin(b2Contact* contact) {
     p.bodyB = BodyObjectIfOther(*b);
     p.count = 1;
     p.trigger = trigger;
-    pairs_.push_back(std::move(p));
+    pairs.push_back(std::move(p));
     Event e;
     e.kind = Event::Enter;
     e.trigger = trigger;
@@ -714,6 +872,7 @@ void PhysicsSystem::OnBegin(b2Contact* contact) {
 }
 
 void PhysicsSystem::OnEnd(b2Contact* contact) {
+    ListBodiesOf(contact);
     if (auto it = std::find(passing_.begin(), passing_.end(), contact); it != passing_.end()) {
         *it = passing_.back();
         passing_.pop_back();
@@ -722,11 +881,14 @@ void PhysicsSystem::OnEnd(b2Contact* contact) {
     Collider* a = ColliderOf(contact->GetFixtureA());
     Collider* b = ColliderOf(contact->GetFixtureB());
     if (!a || !b) return;
-    int i = FindPair(a, b);
+    bool trigger = contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor();
+    std::vector<Pair>& pairs = trigger ? triggerPairs_ : solidPairs_;
+    int i = FindPair(pairs, a, b);
     if (i < 0) return;
-    Pair& p = pairs_[static_cast<size_t>(i)];
+    Pair& p = pairs[static_cast<size_t>(i)];
     if (--p.count > 0) return;
     p.removed = true;
+    pairRemoved_ = true;
     Event e;
     e.kind = Event::Exit;
     e.trigger = p.trigger;
@@ -747,12 +909,20 @@ void PhysicsSystem::PreSolve(b2Contact* contact) {
 // ---------------------------------------------------------------- dispatch
 
 void PhysicsSystem::Deliver(SceneObject& obj, Callback kind, Collider& other, const Collision* col) {
-    if (obj.IsDestroying()) return;
+    unsigned bit = 0;
+    switch (kind) {
+        case Callback::TriggerEnter: bit = kTriggerEnterCallback; break;
+        case Callback::TriggerStay: bit = kTriggerStayCallback; break;
+        case Callback::TriggerExit: bit = kTriggerExitCallback; break;
+        case Callback::CollisionEnter: bit = kCollisionEnterCallback; break;
+        case Callback::CollisionExit: bit = kCollisionExitCallback; break;
+    }
+    if (!(obj.callbacks() & bit) || obj.IsDestroying()) return;
     const auto& comps = obj.components();
     size_t n = comps.size();  // components added by a callback wait for the next dispatch
     for (size_t i = 0; i < n && i < comps.size(); ++i) {
         Component* c = comps[i].get();
-        if (!c->IsBehaviour() || c->IsDestroying()) continue;
+        if (!(c->callbacks() & bit) || c->IsDestroying()) continue;  // only behaviours have bits
         auto* b = static_cast<Behaviour*>(c);
         if (!b->isActiveAndEnabled() || !b->started()) continue;
         try {
@@ -814,25 +984,41 @@ void PhysicsSystem::FlushEvents() {
     }
     events_.clear();
     --dispatching_;
-    std::erase_if(pairs_, [](const Pair& p) { return p.removed; });
+    ErasePairsRemoved();
+}
+
+void PhysicsSystem::ErasePairsRemoved() {
+    if (!pairRemoved_) return;
+    pairRemoved_ = false;
+    auto removed = [](const Pair& p) { return p.removed; };
+    std::erase_if(solidPairs_, removed);
+    std::erase_if(triggerPairs_, removed);
+}
+
+void PhysicsSystem::ListBodiesOf(b2Contact* contact) {
+    // Box2D wakes both bodies when a contact starts or stops touching.
+    for (b2Fixture* f : {contact->GetFixtureA(), contact->GetFixtureB()})
+        if (auto* body = reinterpret_cast<Body*>(f->GetBody()->GetUserData().pointer)) ListAwake(*body);
 }
 
 void PhysicsSystem::Dispatch() {
     FlushEvents();
     ++dispatching_;
-    for (size_t i = 0, n = pairs_.size(); i < n && i < pairs_.size(); ++i) {
-        if (!pairs_[i].trigger || pairs_[i].removed) continue;
-        Collider* a = pairs_[i].a.get();
-        Collider* b = pairs_[i].b.get();
+    for (size_t i = 0, n = triggerPairs_.size(); i < n && i < triggerPairs_.size(); ++i) {
+        if (triggerPairs_[i].removed) continue;
+        Collider* a = triggerPairs_[i].a.get();
+        Collider* b = triggerPairs_[i].b.get();
         if (!a || !b) continue;
-        Ref<SceneObject> bodyA = pairs_[i].bodyA, bodyB = pairs_[i].bodyB;  // the list may grow meanwhile
-        DeliverSide(&a->sceneObject(), bodyA.get(), Callback::TriggerStay, *b, nullptr);
-        if (pairs_[i].removed) continue;  // the first side ended it
-        DeliverSide(&b->sceneObject(), bodyB.get(), Callback::TriggerStay, *a, nullptr);
+        // Plain pointers: the list may grow meanwhile, and destroyed objects stay until the frame ends.
+        SceneObject* bodyA = triggerPairs_[i].bodyA.get();
+        SceneObject* bodyB = triggerPairs_[i].bodyB.get();
+        DeliverSide(&a->sceneObject(), bodyA, Callback::TriggerStay, *b, nullptr);
+        if (triggerPairs_[i].removed) continue;  // the first side ended it
+        DeliverSide(&b->sceneObject(), bodyB, Callback::TriggerStay, *a, nullptr);
     }
     --dispatching_;
     FlushEvents();
-    std::erase_if(pairs_, [](const Pair& p) { return p.removed; });
+    ErasePairsRemoved();
 }
 
 // ---------------------------------------------------------------- debug view

@@ -4,7 +4,11 @@
 //
 // Callbacks never run inside Box2D: contacts that begin or end during the step are collected and
 // dispatched after it, to the behaviours on the collider's object and on its body's object, both sides.
-// OnTriggerStay goes out every step for every touching trigger pair. A collider that is disabled or
+// OnTriggerStay goes out every step for every touching trigger pair.
+//
+// Nothing is compared each step: bodies and colliders queue themselves when a setting changes, watched
+// objects report transform and layer changes, and only bodies that may move (awake, or woken in the
+// step) are written back. Sleeping bodies and static colliders cost nothing per step. A collider that is disabled or
 // destroyed sends Exit to what it touched, at the next dispatch (after the next step, or at the end of the
 // frame, whichever comes first). Anything done inside a callback takes effect after the dispatch.
 #include <functional>
@@ -45,6 +49,7 @@ public:
 
     void FixedStep() override;
     void EndFrame() override;
+    void OnObjectChanged(SceneObject& obj) override;
 
     /// The world (for engine code and benchmarks); never null.
     b2World& world() { return *world_; }
@@ -64,6 +69,11 @@ public:
     void ReleaseCollider(Collider& c);
     void ReleaseBody(Body& b);
     void EnsureBody(Body& b);
+    /// Queues a body or collider whose settings changed for the next step.
+    void QueueBody(Body& b);
+    void QueueCollider(Collider& c);
+    /// Lists a body among those that may move in the next step (it was woken or given a velocity).
+    void ListAwake(Body& b);
     /// Sends the Exit callbacks queued by colliders that were disabled or destroyed since the last dispatch.
     void FlushEvents();
     /// Box2D's world pose of a collider's host body (position, angle in radians).
@@ -100,7 +110,7 @@ private:
     void OnEnd(b2Contact* contact);
     void PreSolve(b2Contact* contact);
     bool ShouldPassOneWay(b2Contact* contact) const;
-    int FindPair(const Collider* a, const Collider* b) const;
+    static int FindPair(const std::vector<Pair>& pairs, const Collider* a, const Collider* b);
     void FillEvent(Event& e, b2Contact* contact, Collider* a, Collider* b) const;
 
     void CreateFixture(Collider& c);
@@ -111,6 +121,14 @@ private:
     Affine2 ToHost(const Collider& c, bool* underHost = nullptr) const;
     void PreStep();
     void PostStep();
+    void SyncQueuedBody(Body& b);
+    void SyncQueuedCollider(Collider& c);
+    void ListWokenInStep();
+    void ListBodiesOf(b2Contact* contact);
+    void ErasePairsRemoved();
+    void Unlist(Body& b);
+    void WatchAbove(SceneObject& obj);
+    void QueueCollidersBelow(SceneObject& obj);
     void SyncBodySettings(Body& b);
     void Dispatch();
     void DispatchEvent(const Event& e);
@@ -122,7 +140,14 @@ private:
     std::unique_ptr<Listener> listener_;
     std::vector<Collider*> colliders_;
     std::vector<Body*> bodies_;
-    std::vector<Pair> pairs_;
+    std::vector<Pair> solidPairs_;
+    std::vector<Pair> triggerPairs_;   // walked every step for the stays
+    std::vector<Body*> queuedBodies_;
+    std::vector<Collider*> queuedColliders_;
+    std::vector<Body*> awake_;         // bodies that may move in the next step
+    bool watching_ = false;            // the runtime tells this system of watched objects' changes
+    bool writingPoses_ = false;        // the step's poses going back to the transforms
+    bool pairRemoved_ = false;         // a pair ended since the lists were last swept
     std::vector<Event> events_;
     std::vector<b2Contact*> passing_;  // one-way contacts let through for their whole life
     std::vector<Ref<Component>> deferred_;

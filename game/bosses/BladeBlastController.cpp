@@ -27,7 +27,7 @@ void BladeBlastController::Fly(float degrees) {
     const float cx = std::cos(theta), cy = std::sin(theta);
     float b = a * cx;
     if (parent->localScale.x < 0) {
-        self.localScale.x = -self.localScale.x;
+        self.SetLocalScale({-self.localScale.x, self.localScale.y, self.localScale.z});
         b = -b;
     }
     if (flipX) b = -b;

@@ -25,7 +25,10 @@ void BossEffectSpawner::Spawn(const std::string& name) {
         }
         const engine::Transform& from = e.origin ? e.origin->transform : transform();
         engine::SceneObject* spawned = engine::Spawn(e.effect, from.position(), 0);
-        if (spawned && from.lossyScale().x < 0) spawned->transform.localScale.x = -spawned->transform.localScale.x;
+        if (spawned && from.lossyScale().x < 0) {
+            engine::Vec3 s = spawned->transform.localScale;
+            spawned->transform.SetLocalScale({-s.x, s.y, s.z});
+        }
         return;
     }
     engine::Log::Warning("BossEffectSpawner on " + sceneObject().Path() + ": no effect named '" + name + "'");

@@ -21,7 +21,7 @@ GhostBlockSpikeController::GhostBlockSpikeController() {
 void GhostBlockSpikeController::Awake() {
     EnemyController::Awake();
     // The transform is moved, not the body: a body left to gravity would drag the spike down.
-    if (engine::Body* body = _body.get()) body->gravityScale = 0;
+    if (engine::Body* body = _body.get()) body->SetGravityScale(0);
 }
 
 void GhostBlockSpikeController::Start() {

@@ -411,7 +411,7 @@ engine::Routine L1BossController::Recover() {
 }
 
 void L1BossController::GoHome() {
-    if (engine::SceneObject* parent = sceneObject().parent()) parent->transform.localPosition = _parentHome;
+    if (engine::SceneObject* parent = sceneObject().parent()) parent->transform.SetLocalPosition(_parentHome);
 }
 
 void L1BossController::ResetForRecover() {

@@ -17,5 +17,5 @@ void PlatformController::UpdateSize() {
     spriteRenderer = GetComponent<SpriteRenderer>();
     edgeCollider = GetComponent<EdgeCollider>();
     if (SpriteRenderer* sr = spriteRenderer.get()) sr->size = {size, sr->size.y};
-    if (EdgeCollider* ec = edgeCollider.get()) ec->points = {{-size / 2, 0}, {size / 2, 0}};
+    if (EdgeCollider* ec = edgeCollider.get()) ec->SetPoints({{-size / 2, 0}, {size / 2, 0}});
 }

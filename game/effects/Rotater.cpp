@@ -6,4 +6,6 @@
 REGISTER_COMPONENT(Rotater)
 void Rotater::Reflect(engine::TypeBuilder<Rotater>&) {}
 
-void Rotater::Update() { transform().localRotation += kDegreesPerSecond * engine::Time::deltaTime(); }
+void Rotater::Update() {
+    transform().SetLocalRotation(transform().localRotation + kDegreesPerSecond * engine::Time::deltaTime());
+}

@@ -68,6 +68,6 @@ void EnemyRenderer::SetDeadTrigger(float dir) {
 engine::SceneObject* EnemyRenderer::SpawnDeathEffect(float dir) {
     if (!deathEffect) return nullptr;
     engine::SceneObject* effect = engine::Spawn(deathEffect, transform().position(), 0);
-    if (effect) effect->transform.localScale = {dir, 1, 1};
+    if (effect) effect->transform.SetLocalScale({dir, 1, 1});
     return effect;
 }

@@ -25,7 +25,7 @@ void FlyEnemyRenderer::Awake() {
 void FlyEnemyRenderer::Update() {
     const EnemyController* controller = _enemyController.get();
     if (!controller) return;
-    if (engine::SceneObject* root = animationRootTransform.get()) root->transform.localScale = {-controller->facingDirection, 1, 1};
+    if (engine::SceneObject* root = animationRootTransform.get()) root->transform.SetLocalScale({-controller->facingDirection, 1, 1});
     engine::AnimationController* a = animator.get();
     // Optional in the graph: asked each frame (a lookup by id) so a graph set later still gets it.
     if (a && _flyController && a->HasParameter(kHasTarget)) a->SetBool(kHasTarget, _flyController->HasTarget());

@@ -34,7 +34,7 @@ void MeleeEnemyRenderer::Update() {
         a->SetFloat(kSpeed, controller->CurrentSpeed());
         a->SetBool(kIsHurt, controller->IsHurt());
     }
-    if (engine::SceneObject* root = animationRootTransform.get()) root->transform.localScale = {controller->facingDirection, 1, 1};
+    if (engine::SceneObject* root = animationRootTransform.get()) root->transform.SetLocalScale({controller->facingDirection, 1, 1});
 }
 
 void MeleeEnemyRenderer::Attack() {

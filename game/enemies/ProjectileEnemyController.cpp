@@ -88,7 +88,7 @@ void ProjectileEnemyController::Launch(engine::Vec3 target) {
     if (engine::Body* body = shot->GetComponent<engine::Body>()) {
         const float g = ArcGravity(v, projectileMaxHeight);
         const float worldY = engine::Physics::gravity().y;
-        if (std::isfinite(g) && worldY != 0) body->gravityScale = -g / worldY;
+        if (std::isfinite(g) && worldY != 0) body->SetGravityScale(-g / worldY);
         const float side = target.x < from.x ? -1.f : 1.f;
         body->AddImpulse({side * v * std::cos(theta), v * std::sin(theta)});
     } else {

@@ -38,7 +38,7 @@ void SpecialEnemyRenderer::Update() {
         // Optional in the graph: asked each frame (a lookup by id) so a graph set later still gets it.
         if (a->HasParameter(kSpeed)) a->SetFloat(kSpeed, controller->CurrentSpeed());
     }
-    if (engine::SceneObject* root = animationRootTransform.get()) root->transform.localScale = {controller->facingDirection, 1, 1};
+    if (engine::SceneObject* root = animationRootTransform.get()) root->transform.SetLocalScale({controller->facingDirection, 1, 1});
 }
 
 void SpecialEnemyRenderer::SetDeadTrigger(float dir) { EnemyRenderer::SetDeadTrigger(-dir); }

@@ -83,8 +83,8 @@ void MagnetZoneController::UpdateHeight() {
         engine::Log::Warning("MagnetZoneController on " + sceneObject().Path() + " has no boxCollider to fit");
         return;
     }
-    box->size = {box->size.x, height};
-    box->offset = {0, height / 2};
+    box->SetSize({box->size.x, height});
+    box->SetOffset({0, height / 2});
     if (engine::SceneObject* column = zoneSprite.get()) {
         column->transform.localPosition = {0, height / 2, 0};
         if (auto* sr = column->GetComponent<engine::SpriteRenderer>()) sr->size = box->size;

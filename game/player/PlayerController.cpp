@@ -218,7 +218,7 @@ void PlayerController::UpdateMovementState() {
     if (onDialog) _desiredDirection = {0, 0};
     if (_desiredDirection.x > 0) _facingDirection = 1;
     else if (_desiredDirection.x < 0) _facingDirection = -1;
-    if (Blade) Blade->transform.localScale = Vec3{static_cast<float>(_facingDirection), 1, 1};
+    if (Blade) Blade->transform.SetLocalScale(Vec3{static_cast<float>(_facingDirection), 1, 1});
 
     float dy;
     if (_wantsToJump && IsJumping()) {

@@ -153,3 +153,44 @@ objects:
     EXPECT_EQ(rt().FindObjectOfType<Probe>(true)->label, "off");
     EXPECT_EQ(rt().FindByPath("Root/Nope"), nullptr);
 }
+
+// The walks call only the callbacks a type overrides, which includes one declared on a class between it and
+// Behaviour; a type that keeps the empty default is left out.
+namespace {
+class StepsCounted : public engine::Behaviour {
+public:
+    void FixedUpdate() override { ProbeLog().push_back(sceneObject().name + ":FixedUpdate"); }
+};
+class InheritsItsStep : public StepsCounted {
+    REFLECT_TYPE(InheritsItsStep)
+};
+void InheritsItsStep::Reflect(engine::TypeBuilder<InheritsItsStep>&) {}
+REGISTER_COMPONENT(InheritsItsStep)
+class KeepsTheDefaults : public engine::Behaviour {
+    REFLECT_TYPE(KeepsTheDefaults)
+};
+void KeepsTheDefaults::Reflect(engine::TypeBuilder<KeepsTheDefaults>&) {}
+REGISTER_COMPONENT(KeepsTheDefaults)
+
+static_assert(engine::OverriddenCallbacks<InheritsItsStep>() == engine::kFixedUpdateCallback);
+static_assert(engine::OverriddenCallbacks<KeepsTheDefaults>() == 0);
+static_assert(engine::OverriddenCallbacks<Probe>() ==
+              (engine::kFixedUpdateCallback | engine::kUpdateCallback | engine::kLateUpdateCallback));
+}  // namespace
+
+TEST_F(Lifecycle, AnInheritedStepIsCalledInWalkOrder) {
+    LoadSceneText(R"(
+objects:
+  - name: A
+    components: [{Probe: {label: A}}]
+  - name: B
+    components: [{KeepsTheDefaults: {}}, {InheritsItsStep: {}}]
+  - name: C
+    components: [{Probe: {label: C}}]
+)");
+    ProbeLog().clear();
+    FixedSteps(2);
+    Log steps;
+    for (auto& s : ProbeLog()) if (s.find("FixedUpdate") != std::string::npos) steps.push_back(s);
+    EXPECT_EQ(steps, (Log{"A:FixedUpdate", "B:FixedUpdate", "C:FixedUpdate", "A:FixedUpdate", "B:FixedUpdate", "C:FixedUpdate"}));
+}

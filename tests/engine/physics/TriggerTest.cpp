@@ -115,7 +115,7 @@ TEST_F(TriggerTest, CallbacksMaySpawnReLayerAndDisableThemselves) {
     area->onTriggerEnter = [&](gctest::ContactLog& self, Collider&) {
         // A new trigger where the mover is: it begins touching from the next step.
         SceneObject* extra = rt().CreateObject("Extra");
-        extra->AddComponent<BoxCollider>()->isTrigger = true;
+        extra->AddComponent<BoxCollider>()->SetIsTrigger(true);
         ++spawned;
         self.sceneObject().SetLayer(Layer("Ground"));
         self.GetComponent<BoxCollider>()->SetEnabled(false);
