@@ -36,7 +36,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& a = args[i];
         auto value = [&](std::string& out) {
-            if (i + 1 >= args.size()) { error = a + " needs a value"; return false; }
+            if (i + 1 >= args.size()) {
+                error = a + " needs a value";
+                return false;
+            }
             out = args[++i];
             return true;
         };
@@ -45,22 +48,35 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
         if (a == "--headless") c.headless = true;
         else if (a == "--touch") c.touch = true;
         else if (a == "--help" || a == "-h") c.help = true;
-        else if (a == "--scene") { if (!value(c.scene)) return std::nullopt; }
-        else if (a == "--seed") {
+        else if (a == "--scene") {
+            if (!value(c.scene)) return std::nullopt;
+        } else if (a == "--seed") {
             if (!value(v)) return std::nullopt;
-            if (!ToInt(v, 0, 4294967295LL, n)) { error = "--seed takes a whole number, got '" + v + "'"; return std::nullopt; }
+            if (!ToInt(v, 0, 4294967295LL, n)) {
+                error = "--seed takes a whole number, got '" + v + "'";
+                return std::nullopt;
+            }
             c.seed = static_cast<unsigned>(n);
         } else if (a == "--frames") {
             if (!value(v)) return std::nullopt;
-            if (!ToInt(v, 0, 100000000, n)) { error = "--frames takes a whole number, got '" + v + "'"; return std::nullopt; }
+            if (!ToInt(v, 0, 100000000, n)) {
+                error = "--frames takes a whole number, got '" + v + "'";
+                return std::nullopt;
+            }
             c.frames = static_cast<int>(n);
-        } else if (a == "--input") { if (!value(c.inputFile)) return std::nullopt; }
-        else if (a == "--log") { if (!value(c.logFile)) return std::nullopt; }
-        else if (a == "--settings") { if (!value(c.settingsFile)) return std::nullopt; }
-        else if (a == "--dump-state" || a == "--screenshot") {
+        } else if (a == "--input") {
+            if (!value(c.inputFile)) return std::nullopt;
+        } else if (a == "--log") {
+            if (!value(c.logFile)) return std::nullopt;
+        } else if (a == "--settings") {
+            if (!value(c.settingsFile)) return std::nullopt;
+        } else if (a == "--dump-state" || a == "--screenshot") {
             if (!value(v)) return std::nullopt;
             FrameFile ff;
-            if (!FrameAndFile(v, ff)) { error = a + " takes FRAME:FILE, got '" + v + "'"; return std::nullopt; }
+            if (!FrameAndFile(v, ff)) {
+                error = a + " takes FRAME:FILE, got '" + v + "'";
+                return std::nullopt;
+            }
             (a == "--dump-state" ? c.dumps : c.screenshots).push_back(ff);
         } else if (a == "--trace") {
             if (!value(v)) return std::nullopt;
@@ -75,7 +91,10 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             while (start <= list.size()) {
                 size_t comma = list.find(',', start);
                 std::string name = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-                if (name.empty()) { error = "--trace has an empty object name"; return std::nullopt; }
+                if (name.empty()) {
+                    error = "--trace has an empty object name";
+                    return std::nullopt;
+                }
                 c.traceObjects.push_back(name);
                 if (comma == std::string::npos) break;
                 start = comma + 1;
@@ -84,7 +103,8 @@ std::optional<CommandLine> CommandLine::Parse(const std::vector<std::string>& ar
             if (!value(v)) return std::nullopt;
             auto x = v.find('x');
             long long w = 0, h = 0;
-            if (x == std::string::npos || !ToInt(v.substr(0, x), 64, 16384, w) || !ToInt(v.substr(x + 1), 64, 16384, h)) {
+            if (x == std::string::npos || !ToInt(v.substr(0, x), 64, 16384, w) ||
+                !ToInt(v.substr(x + 1), 64, 16384, h)) {
                 error = "--window takes WxH (e.g. 1280x720), got '" + v + "'";
                 return std::nullopt;
             }

@@ -16,7 +16,7 @@ struct CommandLine {
     bool touch = false;
     std::string scene;  ///< name, build index or FILE.yaml; empty: build index 0
     unsigned seed = 0;
-    int frames = -1;    ///< -1: run until quit (windowed) ; headless default 600
+    int frames = -1;  ///< -1: run until quit (windowed) ; headless default 600
     std::string inputFile;
     std::vector<FrameFile> dumps;
     std::vector<FrameFile> screenshots;

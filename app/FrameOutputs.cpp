@@ -25,9 +25,7 @@ struct FrameOutputs::LogFile {
 FrameOutputs::FrameOutputs(const CommandLine& cl)
     : cl_(cl), screenshotDone_(cl.screenshots.size(), false), dumpDone_(cl.dumps.size(), false) {}
 
-FrameOutputs::~FrameOutputs() {
-    Finish();
-}
+FrameOutputs::~FrameOutputs() { Finish(); }
 
 void FrameOutputs::Fail(std::string message) {
     engine::Log::Error(message);

@@ -11,7 +11,9 @@
 #include "app/CommandLine.h"
 #include "engine/input/InputScript.h"
 
-namespace engine { class Runtime; }
+namespace engine {
+class Runtime;
+}
 
 namespace app {
 

@@ -63,7 +63,9 @@ int LoadedLibraries() {
 
 struct SinkGuard {
     std::vector<int> ids;
-    ~SinkGuard() { for (int id : ids) engine::Log::RemoveSink(id); }
+    ~SinkGuard() {
+        for (int id : ids) engine::Log::RemoveSink(id);
+    }
 };
 
 // Everything a run keeps between frames, on the heap: a browser's frames arrive after Run has returned.
@@ -72,7 +74,7 @@ struct Session {
     CommandLine cl;
     SinkGuard sinks;
     FrameOutputs outputs;
-    std::unique_ptr<engine::Runtime> rt;  // after the outputs, so it goes before they are finished
+    std::unique_ptr<engine::Runtime> rt;        // after the outputs, so it goes before they are finished
     std::unique_ptr<SettingsApplier> settings;  // made after the runtime, gone before it
     Uint64 last = 0;
     bool firstFrameDone = false;
@@ -92,7 +94,8 @@ bool WindowedFrame(Session& s) {
     if (!s.firstFrameDone) {
         // How long a player looks at nothing: the start-up benchmark reads this line.
         s.firstFrameDone = true;
-        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_started);
+        const auto ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - g_started);
         engine::Log::Info("First frame drawn " + std::to_string(ms.count()) + " ms after start, " +
                           std::to_string(LoadedLibraries()) + " shared objects loaded");
     }
@@ -108,7 +111,8 @@ int Finish(Session& s, int status) {
     // Outputs that were asked for and not written turn a clean run into a failed one.
     const bool logAsked = !s.cl.logFile.empty();
     for (const std::string& failure : s.outputs.Finish()) {
-        if (logAsked && failure.rfind("cannot write the log file", 0) == 0) std::fprintf(stderr, "%s\n", failure.c_str());
+        if (logAsked && failure.rfind("cannot write the log file", 0) == 0)
+            std::fprintf(stderr, "%s\n", failure.c_str());
         if (status == 0) status = 1;
     }
     engine::Haptics::Close();
@@ -145,14 +149,17 @@ int Run(const CommandLine& cl) {
         // The software renderer presents straight to the window; SDL would otherwise start OpenGL to show its
         // frames, which costs more at start than it saves.
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC | SDL_INIT_EVENTS) != 0) {
+        if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_AUDIO | SDL_INIT_GAMECONTROLLER | SDL_INIT_HAPTIC | SDL_INIT_EVENTS) !=
+            0) {
             std::fprintf(stderr, "SDL could not start: %s\n", SDL_GetError());
             return 2;
         }
     }
 
     // Headless runs are tests and tools: they leave the player's own settings alone.
-    SettingsStore::Open(!cl.settingsFile.empty() ? cl.settingsFile : cl.headless ? std::string() : SettingsStore::DefaultPath());
+    SettingsStore::Open(!cl.settingsFile.empty() ? cl.settingsFile
+                        : cl.headless            ? std::string()
+                                                 : SettingsStore::DefaultPath());
 
     int status = 0;
     {
@@ -168,7 +175,7 @@ int Run(const CommandLine& cl) {
 
         engine::Runtime::SceneInfo info;
         std::string error;
-        bool ok = cl.scene.empty() ? engine::Scenes::Resolve(0, info, error)
+        bool ok = cl.scene.empty()      ? engine::Scenes::Resolve(0, info, error)
                   : AllDigits(cl.scene) ? ResolveIndex(cl.scene, info, error)
                                         : engine::Scenes::Resolve(cl.scene, info, error);
         if (!ok) {

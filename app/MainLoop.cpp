@@ -33,9 +33,9 @@ void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {
 }
 #else
 // By value for the browser's loop, which keeps both.
-void RunMainLoop(std::function<bool()> frame, std::function<void()> done) {  // NOLINT(performance-unnecessary-value-param)
-    while (frame()) {
-    }
+void RunMainLoop(std::function<bool()> frame,
+                 std::function<void()> done) {  // NOLINT(performance-unnecessary-value-param)
+    while (frame()) {}
     frame = nullptr;
     if (done) done();
 }

@@ -13,7 +13,6 @@
 #include "engine/render/SpriteRenderer.h"
 #include "support/AllocationCounter.h"
 
-
 namespace {
 
 const char* kGraph = R"(
@@ -85,14 +84,16 @@ void BM_AnimationFrame(benchmark::State& state) {
             ctrls[i]->SetFloat(speedId, ((frame / 40 + static_cast<long>(i)) % 2) ? 1.f : 0.f);
             if ((frame + static_cast<long>(i)) % 97 == 0) ctrls[i]->SetTrigger(hitId);
         }
-        for (size_t i = 0; i < anims.size(); ++i) anims[i]->SetBool(movingId, ((frame / 30 + static_cast<long>(i)) % 2) != 0);
+        for (size_t i = 0; i < anims.size(); ++i)
+            anims[i]->SetBool(movingId, ((frame / 30 + static_cast<long>(i)) % 2) != 0);
         sys->Advance(1.f / 60.f);
     };
     for (int i = 0; i < 600; ++i) step();  // warm up: every state, transition and frame visited
     bench::AllocationScope allocations;
     long frames0 = frame;
     for (auto _ : state) step();
-    state.counters["allocs/frame"] = static_cast<double>(allocations.Since().total()) / static_cast<double>(frame - frames0);
+    state.counters["allocs/frame"] =
+        static_cast<double>(allocations.Since().total()) / static_cast<double>(frame - frames0);
     state.counters["controllers"] = static_cast<double>(sys->controllerCount());
     state.counters["frameAnims"] = static_cast<double>(sys->frameAnimationCount());
 }

@@ -23,7 +23,8 @@ std::string SceneText(int n) {
     std::ostringstream s;
     s << "objects:\n";
     for (int i = 0; i < n; ++i)
-        s << "  - name: O" << i << "\n    position: [" << i % 100 << ", " << i / 100 << "]\n    components: [{Spin: {speed: " << i % 7 << "}}]\n";
+        s << "  - name: O" << i << "\n    position: [" << i % 100 << ", " << i / 100
+          << "]\n    components: [{Spin: {speed: " << i % 7 << "}}]\n";
     return s.str();
 }
 
@@ -38,7 +39,8 @@ BENCHMARK(LoadScene2000)->Unit(benchmark::kMillisecond);
 
 void Frame2000(benchmark::State& state) {
     engine::Runtime rt;
-    auto build = std::make_shared<engine::SceneBuild>(engine::SceneLoader::BuildSceneText(SceneText(2000), "bench.yaml"));
+    auto build =
+        std::make_shared<engine::SceneBuild>(engine::SceneLoader::BuildSceneText(SceneText(2000), "bench.yaml"));
     rt.RequestSceneChange({"Bench", "bench.yaml", -1}, [build] { return std::move(build->roots); });
     rt.ApplyPendingSceneChange();
     for (auto _ : state) rt.Frame(engine::Time::fixedDeltaTime());

@@ -66,7 +66,10 @@ struct LevelPlay {
 
 void BM_LevelPlay(benchmark::State& state, const std::string& scene, bool moving) {
     LevelPlay play(scene, moving);
-    if (!play.physics) { state.SkipWithError("scene did not load"); return; }
+    if (!play.physics) {
+        state.SkipWithError("scene did not load");
+        return;
+    }
     const bool trace = std::getenv("BENCH_ALLOC_TRACE") != nullptr;
     int64_t total = 0, most = 0, frames = 0, allocating = 0;
     for (auto _ : state) {
@@ -87,7 +90,10 @@ void BM_LevelPlay(benchmark::State& state, const std::string& scene, bool moving
 
 void BM_LevelFixedStep(benchmark::State& state, const std::string& scene) {
     LevelPlay play(scene, false);
-    if (!play.physics) { state.SkipWithError("scene did not load"); return; }
+    if (!play.physics) {
+        state.SkipWithError("scene did not load");
+        return;
+    }
     b2World& world = play.physics->world();
     // Box2D's own share of each step (its profile's timer), beside the whole step's: what the engine and
     // the behaviours add to the world's cost, with the same bodies in the same motion.
@@ -110,7 +116,10 @@ void BM_LevelFixedStep(benchmark::State& state, const std::string& scene) {
 // The same world stepped by Box2D alone, with the engine's iteration counts.
 void BM_LevelBareStep(benchmark::State& state, const std::string& scene) {
     LevelPlay play(scene, false);
-    if (!play.physics) { state.SkipWithError("scene did not load"); return; }
+    if (!play.physics) {
+        state.SkipWithError("scene did not load");
+        return;
+    }
     b2World& world = play.physics->world();
     for (auto _ : state) world.Step(Time::fixedDeltaTime(), 8, 3);
     state.counters["bodies"] = world.GetBodyCount();
@@ -126,11 +135,14 @@ int main(int argc, char** argv) {
         for (bool moving : {false, true})
             benchmark::RegisterBenchmark(("LevelPlay/" + s + (moving ? "/Move" : "/Stand")).c_str(),
                                          [s, moving](benchmark::State& st) { BM_LevelPlay(st, s, moving); })
-                ->Iterations(3000)->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("LevelFixedStep/" + s).c_str(), [s](benchmark::State& st) { BM_LevelFixedStep(st, s); })
-            ->Unit(benchmark::kMicrosecond);
-        benchmark::RegisterBenchmark(("LevelBareStep/" + s).c_str(), [s](benchmark::State& st) { BM_LevelBareStep(st, s); })
-            ->Unit(benchmark::kMicrosecond);
+                ->Iterations(3000)
+                ->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("LevelFixedStep/" + s).c_str(), [s](benchmark::State& st) {
+            BM_LevelFixedStep(st, s);
+        })->Unit(benchmark::kMicrosecond);
+        benchmark::RegisterBenchmark(("LevelBareStep/" + s).c_str(), [s](benchmark::State& st) {
+            BM_LevelBareStep(st, s);
+        })->Unit(benchmark::kMicrosecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

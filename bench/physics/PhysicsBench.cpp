@@ -17,7 +17,6 @@
 #include "engine/physics/PhysicsSystem.h"
 #include "support/AllocationCounter.h"
 
-
 namespace {
 
 constexpr int kColumns = 20, kRows = 10;  // 200 boxes
@@ -57,7 +56,8 @@ struct EngineScene {
         } catch (const std::exception&) {
             // Without the project's layers the tile legend is refused; the bench then fails loudly below.
         }
-        auto build = std::make_shared<engine::SceneBuild>(engine::SceneLoader::BuildSceneText(SceneText(), "bench.yaml"));
+        auto build =
+            std::make_shared<engine::SceneBuild>(engine::SceneLoader::BuildSceneText(SceneText(), "bench.yaml"));
         rt.RequestSceneChange({"Bench", "bench.yaml", -1}, [build] { return std::move(build->roots); });
         rt.ApplyPendingSceneChange();
         rt.GetSystem<engine::PhysicsSystem>()->SetAllowSleeping(!keepAwake);
@@ -121,14 +121,16 @@ void EngineStep(benchmark::State& state) {
         scene.Step();
         bench::SetCounting(false);
     }
-    state.counters["allocs/step"] = static_cast<double>(allocations.Since().total()) / static_cast<double>(state.iterations());
+    state.counters["allocs/step"] =
+        static_cast<double>(allocations.Since().total()) / static_cast<double>(state.iterations());
     bench::SetCounting(true);
     int awake = 0;
     for (b2Body* b = scene.rt.GetSystem<engine::PhysicsSystem>()->world().GetBodyList(); b; b = b->GetNext())
         awake += b->IsAwake() && b->GetType() == b2_dynamicBody;
     state.counters["awakeBodies"] = awake;
-    state.counters["stays/step"] =
-        scene.counter ? static_cast<double>(scene.counter->stays) / static_cast<double>(state.iterations() + kSettleSteps) : 0;
+    state.counters["stays/step"] = scene.counter ? static_cast<double>(scene.counter->stays) /
+                                                       static_cast<double>(state.iterations() + kSettleSteps)
+                                                 : 0;
 }
 BENCHMARK(EngineStep)->Arg(0)->Arg(1)->ArgName("keepAwake")->Unit(benchmark::kMicrosecond);
 

@@ -21,7 +21,6 @@
 #include "game/player/PlayerController.h"
 #include "support/AllocationCounter.h"
 
-
 namespace {
 
 // Walked right before and right after the hero (behaviours run in the order they were added), so only the
@@ -49,9 +48,11 @@ std::string SceneText() {
         for (const char* bit : {"Zero", "One"}) {
             std::string name = std::string(k) + "_" + bit;
             fields += "\n          " + std::string(k) + "Blade_" + bit + ": {ref: Hero/Blade/" + name + "}";
-            blades += "\n          - {name: " + name + ", active: false, components: [{PlayerAttack: {}}], children: "
-                      "[{name: Hitbox, layer: IsTrigger, components: [{BoxCollider: {isTrigger: true, size: [1.6, 1.4], "
-                      "offset: [0.9, 0]}}]}]}";
+            blades +=
+                "\n          - {name: " + name +
+                ", active: false, components: [{PlayerAttack: {}}], children: "
+                "[{name: Hitbox, layer: IsTrigger, components: [{BoxCollider: {isTrigger: true, size: [1.6, 1.4], "
+                "offset: [0.9, 0]}}]}]}";
         }
     return R"(
 objects:
@@ -72,11 +73,13 @@ objects:
       - Body: {bodyType: Dynamic, mass: 1, gravityScale: 0, freezeRotation: true}
       - BoxCollider: {size: [0.8, 1.8], friction: 0}
       - PlayerController:
-          Blade: {ref: Hero/Blade})" + fields + R"(
+          Blade: {ref: Hero/Blade})" +
+           fields + R"(
       - PlayerHealth: {}
     children:
       - name: Blade
-        children:)" + blades + R"(
+        children:)" +
+           blades + R"(
   - {name: Off, components: [{CountOff: {}}]}
 )";
 }
@@ -86,13 +89,16 @@ struct World {
     Player::PlayerController* pc = nullptr;
     World() {
         engine::ProjectFiles::LoadDefaults();
-        auto build = std::make_shared<engine::SceneBuild>(engine::SceneLoader::BuildSceneText(SceneText(), "bench.yaml"));
+        auto build =
+            std::make_shared<engine::SceneBuild>(engine::SceneLoader::BuildSceneText(SceneText(), "bench.yaml"));
         rt.RequestSceneChange({"Bench", "bench.yaml", -1}, [build] { return std::move(build->roots); });
         rt.ApplyPendingSceneChange();
         pc = rt.FindByName("Hero")->GetComponent<Player::PlayerController>();
         Frames(10);
     }
-    void Frames(int n) { for (int i = 0; i < n; ++i) rt.Frame(engine::Time::fixedDeltaTime()); }
+    void Frames(int n) {
+        for (int i = 0; i < n; ++i) rt.Frame(engine::Time::fixedDeltaTime());
+    }
     static engine::InputValue Button(bool down) { return engine::InputValue{{down ? 1.f : 0.f, 0}}; }
 };
 
@@ -132,8 +138,7 @@ void Combo(World& w) {
     w.Frames(10);
 }
 
-template <void (*Scenario)(World&)>
-void HeroFixedUpdateAllocations(benchmark::State& state) {
+template <void (*Scenario)(World&)> void HeroFixedUpdateAllocations(benchmark::State& state) {
     World w;
     bench::SetCounting(false);
     Scenario(w);  // warm-up: buffers and caches reach their steady size

@@ -2,9 +2,9 @@
 // headless), every frame timed: the slowest frame, how many frames take longer than a 60 Hz frame, and on
 // stderr the slowest frames with the scene they belong to and whether a scene change happened in them.
 // "Headless" runs as the test does; "Played" also draws every frame and plays sound into SDL's dummy audio
-// device, as a windowed run does (only with the argument "played"); "Warm" plays again with the assets the first play loaded. Frames run as
-// fast as they can, except while a scene is being built during a fade: those take the 60 Hz frame time they
-// take in play. BENCH_SLOWEST=N lists N frames (10).
+// device, as a windowed run does (only with the argument "played"); "Warm" plays again with the assets the first play
+// loaded. Frames run as fast as they can, except while a scene is being built during a fade: those take the 60 Hz frame
+// time they take in play. BENCH_SLOWEST=N lists N frames (10).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -40,10 +40,10 @@ constexpr int kFrameCap = 200000;
 
 struct FrameCost {
     double ms = 0;
-    int frame = 0;         // of the run
-    int sceneFrame = 0;    // frames since the scene's load, 0 for the frame that loaded it
-    std::string scene;     // the scene the frame ended in
-    std::string leaving;   // the scene it replaced, when the frame changed scenes
+    int frame = 0;        // of the run
+    int sceneFrame = 0;   // frames since the scene's load, 0 for the frame that loaded it
+    std::string scene;    // the scene the frame ended in
+    std::string leaving;  // the scene it replaced, when the frame changed scenes
 };
 
 std::vector<FrameCost> PlayThrough(bool played, bool warm) {
@@ -128,9 +128,9 @@ void BM_Playthrough(benchmark::State& state, const std::string& name, bool playe
     for (size_t i = 0; i < listed; ++i) {
         const FrameCost& c = costs[i];
         if (!c.leaving.empty())
-            std::fprintf(stderr, "  %8.2f ms  frame %6d  change %s -> %s\n", c.ms, c.frame, c.leaving.c_str(), c.scene.c_str());
-        else
-            std::fprintf(stderr, "  %8.2f ms  frame %6d  %s frame %d\n", c.ms, c.frame, c.scene.c_str(), c.sceneFrame);
+            std::fprintf(stderr, "  %8.2f ms  frame %6d  change %s -> %s\n", c.ms, c.frame, c.leaving.c_str(),
+                         c.scene.c_str());
+        else std::fprintf(stderr, "  %8.2f ms  frame %6d  %s frame %d\n", c.ms, c.frame, c.scene.c_str(), c.sceneFrame);
     }
 }
 
@@ -143,9 +143,12 @@ int main(int argc, char** argv) {
     for (bool played : {false, true})
         for (bool warm : {false, true}) {
             if (played && !withPlayed) continue;
-            std::string name = std::string(played ? "Playthrough/Played" : "Playthrough/Headless") + (warm ? "/Warm" : "");
-            benchmark::RegisterBenchmark(name.c_str(), [=](benchmark::State& st) { BM_Playthrough(st, name, played, warm); })
-                ->Iterations(1)->Unit(benchmark::kMillisecond);
+            std::string name =
+                std::string(played ? "Playthrough/Played" : "Playthrough/Headless") + (warm ? "/Warm" : "");
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [=](benchmark::State& st) { BM_Playthrough(st, name, played, warm); })
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
         }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -31,7 +31,10 @@ struct LevelRun {
 
 void BM_LevelDraw(benchmark::State& state, const char* scene) {
     LevelRun run(scene);
-    if (!run.render) { state.SkipWithError("scene did not load"); return; }
+    if (!run.render) {
+        state.SkipWithError("scene did not load");
+        return;
+    }
     run.render->DrawFrame();  // the first draw finds the fonts and makes the textures
     const bool trace = std::getenv("BENCH_ALLOC_TRACE") != nullptr;  // see bench/resolve_alloc_trace.py
     bench::AllocationScope allocations;
@@ -50,7 +53,10 @@ void BM_LevelDraw(benchmark::State& state, const char* scene) {
 
 void BM_LevelFrame(benchmark::State& state, const char* scene) {
     LevelRun run(scene);
-    if (!run.render) { state.SkipWithError("scene did not load"); return; }
+    if (!run.render) {
+        state.SkipWithError("scene did not load");
+        return;
+    }
     run.render->drawEveryFrame = true;
     for (auto _ : state) run.scene.Frames(1);
 }
@@ -62,10 +68,12 @@ int main(int argc, char** argv) {
     std::vector<std::string> scenes(argv + 1, argv + argc);
     if (scenes.empty()) scenes.emplace_back("Level1");
     for (const std::string& s : scenes) {
-        benchmark::RegisterBenchmark(("LevelDraw/" + s).c_str(), [s](benchmark::State& st) { BM_LevelDraw(st, s.c_str()); })
-            ->Unit(benchmark::kMillisecond);
-        benchmark::RegisterBenchmark(("LevelFrame/" + s).c_str(), [s](benchmark::State& st) { BM_LevelFrame(st, s.c_str()); })
-            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LevelDraw/" + s).c_str(), [s](benchmark::State& st) {
+            BM_LevelDraw(st, s.c_str());
+        })->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(("LevelFrame/" + s).c_str(), [s](benchmark::State& st) {
+            BM_LevelFrame(st, s.c_str());
+        })->Unit(benchmark::kMillisecond);
     }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

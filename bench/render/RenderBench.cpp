@@ -30,12 +30,14 @@ std::filesystem::path MakeArt() {
     for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 64; ++x) {
             uint32_t a = ((x + y) % 5 == 0) ? 0 : 0xff000000u;
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x] = a | (uint32_t(x * 4) << 16) | (uint32_t(y * 16) << 8) | 0x40;
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x] =
+                a | (uint32_t(x * 4) << 16) | (uint32_t(y * 16) << 8) | 0x40;
         }
     IMG_SavePNG(s, (root / "art/bench.png").string().c_str());
     SDL_FreeSurface(s);
     std::ofstream(root / "art/bench.yaml") << "pixelsPerUnit: 16\nframes:\n"
-        "  tile: {rect: [0, 0, 16, 16], pivot: [0, 0]}\n  a: {rect: [16, 0, 16, 16]}\n  b: {rect: [32, 0, 16, 16]}\n  c: {rect: [48, 0, 16, 16]}\n";
+                                              "  tile: {rect: [0, 0, 16, 16], pivot: [0, 0]}\n  a: {rect: [16, 0, 16, "
+                                              "16]}\n  b: {rect: [32, 0, 16, 16]}\n  c: {rect: [48, 0, 16, 16]}\n";
     SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(back, nullptr, 0xff101830u);
     IMG_SavePNG(back, (root / "art/backdrop.png").string().c_str());
@@ -68,7 +70,9 @@ void BM_SoftwareFrame(benchmark::State& state) {
         }
         auto build = std::make_shared<SceneBuild>(SceneLoader::BuildSceneText(
             "tiles:\n  origin: [-100, -15]\n  legend:\n    '#': {layer: Ground, art: bench/tile}\n"
-            "    '=': {layer: Platform, oneWay: true, art: bench/tile}\n  rows: |\n" + rows + "objects: []\n", "bench"));
+            "    '=': {layer: Platform, oneWay: true, art: bench/tile}\n  rows: |\n" +
+                rows + "objects: []\n",
+            "bench"));
         rt.RequestSceneChange({"bench", "bench", -1}, [build] { return std::move(build->roots); });
         rt.ApplyPendingSceneChange();  // first: a scene change replaces everything made before it
         auto* camObj = rt.CreateObject("Main Camera");

@@ -88,10 +88,18 @@ void* realloc(void* p, size_t n) {
 void* operator new(std::size_t n) { return NewBytes(n); }
 void* operator new[](std::size_t n) { return NewBytes(n); }
 void* operator new(std::size_t n, const std::nothrow_t&) noexcept {
-    try { return NewBytes(n); } catch (...) { return nullptr; }
+    try {
+        return NewBytes(n);
+    } catch (...) {
+        return nullptr;
+    }
 }
 void* operator new[](std::size_t n, const std::nothrow_t&) noexcept {
-    try { return NewBytes(n); } catch (...) { return nullptr; }
+    try {
+        return NewBytes(n);
+    } catch (...) {
+        return nullptr;
+    }
 }
 void* operator new(std::size_t n, std::align_val_t a) { return NewAligned(n, a); }
 void* operator new[](std::size_t n, std::align_val_t a) { return NewAligned(n, a); }

@@ -32,7 +32,8 @@ void ReadProperty(AnimationTrack& t, const YAML::Node& n, LoadContext& ctx) {
         }
     auto dot = p.find('.');
     if (dot == std::string::npos)
-        ctx.Fail(n, "unknown property '" + p + "' (expected position, scale, rotation, sprite, color, active or Type.field)");
+        ctx.Fail(n, "unknown property '" + p +
+                        "' (expected position, scale, rotation, sprite, color, active or Type.field)");
     std::string type = p.substr(0, dot), field = p.substr(dot + 1);
     const TypeInfo* info = Reflection::Find(type);
     if (!info || !info->isComponent) ctx.Fail(n, "unknown component '" + type + "'");
@@ -87,7 +88,8 @@ AnimationTrack ReadTrack(const YAML::Node& n, float length, LoadContext& ctx) {
     for (const auto& k : keys) {
         if (!k.IsSequence() || k.size() != 2) ctx.Fail(k, "a key is [time, value]");
         float time = detail::ReadFloat(k[0], ctx);
-        if (time < 0 || time > length + 1e-5f) ctx.Fail(k[0], "key time outside the clip (0.." + std::to_string(length) + " s)");
+        if (time < 0 || time > length + 1e-5f)
+            ctx.Fail(k[0], "key time outside the clip (0.." + std::to_string(length) + " s)");
         if (!t.times.empty() && time < t.times.back()) ctx.Fail(k[0], "key times must ascend");
         t.times.push_back(time);
         ReadKeyValue(t, k[1], ctx);

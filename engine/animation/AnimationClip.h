@@ -42,9 +42,9 @@ struct AnimationTrack {
     const FieldInfo* field = nullptr;         ///< Field tracks; a float field
     int width = 1;                            ///< floats per key
     bool constant = false;                    ///< hold keys instead of interpolating
-    int slot = -1;  ///< index of the (path, property) binding in the graph, shared by every clip writing it
-    std::vector<float> times;                 ///< seconds, ascending
-    std::vector<float> values;                ///< width floats per key
+    int slot = -1;              ///< index of the (path, property) binding in the graph, shared by every clip writing it
+    std::vector<float> times;   ///< seconds, ascending
+    std::vector<float> values;  ///< width floats per key
     std::vector<std::shared_ptr<Sprite>> sprites;  ///< Sprite tracks: one per key (null = none)
 
     bool discrete() const { return constant || property == TrackProperty::Sprite || property == TrackProperty::Active; }

@@ -59,7 +59,9 @@ bool AnimationController::FirstWarning(int key) {
     return true;
 }
 
-void AnimationController::Warn(const std::string& message) const { Log::Warning(Runtime::Describe(this) + ": " + message); }
+void AnimationController::Warn(const std::string& message) const {
+    Log::Warning(Runtime::Describe(this) + ": " + message);
+}
 
 namespace {
 std::string Label(int id, std::string_view name) {
@@ -173,9 +175,9 @@ bool AnimationController::HasParameter(int id) { return Find(id) != nullptr; }
 // ---------------------------------------------------------------- states
 
 const AnimState& AnimationController::StateOf(size_t layer, int state) const {
-    GATECRASH_ASSERT(layer < bound_->layers.size() && state >= 0 &&
-                         static_cast<size_t>(state) < bound_->layers[layer].states.size(),
-                     "layer or state index outside the bound graph");
+    GATECRASH_ASSERT(
+        layer < bound_->layers.size() && state >= 0 && static_cast<size_t>(state) < bound_->layers[layer].states.size(),
+        "layer or state index outside the bound graph");
     return bound_->layers[layer].states[static_cast<size_t>(state)];
 }
 
@@ -208,7 +210,8 @@ void AnimationController::Play(int hash, int layer, float normalizedTime, std::s
     int found = -1, foundLayer = -1;
     if (layer >= 0) {
         if (layer >= static_cast<int>(layers_.size())) {
-            if (FirstWarning(hash ^ layer)) Warn("has no layer " + std::to_string(layer) + " to play " + Label(hash, nameForLog) + " on");
+            if (FirstWarning(hash ^ layer))
+                Warn("has no layer " + std::to_string(layer) + " to play " + Label(hash, nameForLog) + " on");
             return;
         }
         found = bound_->layers[static_cast<size_t>(layer)].FindState(hash);
@@ -220,7 +223,9 @@ void AnimationController::Play(int hash, int layer, float normalizedTime, std::s
         }
     }
     if (found < 0) {
-        if (FirstWarning(hash)) Warn("state " + Label(hash, nameForLog) + " not found" + (layer >= 0 ? " on layer " + std::to_string(layer) : ""));
+        if (FirstWarning(hash))
+            Warn("state " + Label(hash, nameForLog) + " not found" +
+                 (layer >= 0 ? " on layer " + std::to_string(layer) : ""));
         return;
     }
     double t = std::isfinite(normalizedTime) && normalizedTime > 0 ? normalizedTime : 0.0;
@@ -259,7 +264,9 @@ bool AnimationController::ConditionsHold(const AnimTransition& t) const {
         switch (c.mode) {
             case ConditionMode::If: ok = v.b; break;
             case ConditionMode::IfNot: ok = !v.b; break;
-            case ConditionMode::Greater: ok = type == AnimParamType::Float ? v.f > c.threshold : v.i > c.threshold; break;
+            case ConditionMode::Greater:
+                ok = type == AnimParamType::Float ? v.f > c.threshold : v.i > c.threshold;
+                break;
             case ConditionMode::Less: ok = type == AnimParamType::Float ? v.f < c.threshold : v.i < c.threshold; break;
             case ConditionMode::Equals: ok = v.i == static_cast<int>(std::lround(c.threshold)); break;
             case ConditionMode::NotEqual: ok = v.i != static_cast<int>(std::lround(c.threshold)); break;
@@ -333,7 +340,8 @@ void AnimationController::FireEvent(const AnimationEvent& e) {
     if (!received && FirstWarning(NameHash(e.function))) Warn("animation event '" + e.function + "' has no receiver");
 }
 
-bool AnimationController::FireEvents(size_t layer, int state, double from, double to, unsigned generation, bool closed) {
+bool AnimationController::FireEvents(size_t layer, int state, double from, double to, unsigned generation,
+                                     bool closed) {
     const AnimState& s = StateOf(layer, state);
     if (s.clip < 0 || to < from || (to == from && !closed)) return true;
     const AnimationClip& clip = bound_->clips[static_cast<size_t>(s.clip)];
@@ -397,10 +405,16 @@ void AnimationController::AdvanceLayer(size_t layer, float dt) {
         const AnimTransition* now = nullptr;
         if (step < kMaxTransitionsPerAdvance) {
             for (int i : def.anyState)
-                if (const AnimTransition* t = eligible(i); t && ExitReady(*t, ls, s)) { now = t; break; }
+                if (const AnimTransition* t = eligible(i); t && ExitReady(*t, ls, s)) {
+                    now = t;
+                    break;
+                }
             if (!now)
                 for (int i : s.transitions)
-                    if (const AnimTransition* t = eligible(i); t && ExitReady(*t, ls, s)) { now = t; break; }
+                    if (const AnimTransition* t = eligible(i); t && ExitReady(*t, ls, s)) {
+                        now = t;
+                        break;
+                    }
         }
         if (now) {
             TakeTransition(layer, *now);
@@ -418,7 +432,10 @@ void AnimationController::AdvanceLayer(size_t layer, float dt) {
                 const AnimTransition* t = eligible(i);
                 if (!t) return;
                 double th = ExitCrossing(*t, s, a, b);
-                if (th >= 0 && (!crossing || th < at - kEpsilon)) { crossing = t; at = th; }
+                if (th >= 0 && (!crossing || th < at - kEpsilon)) {
+                    crossing = t;
+                    at = th;
+                }
             };
             for (int i : def.anyState) consider(i);
             for (int i : s.transitions) consider(i);
@@ -548,7 +565,8 @@ void AnimationController::ApplyLayer(const LayerState& ls, const AnimLayer& laye
     }
     if (from)
         for (const AnimationTrack& t : from->tracks)
-            if (blendMark_[static_cast<size_t>(t.slot)] == blendStamp_) Write(t.slot, t, blend_[static_cast<size_t>(t.slot)]);
+            if (blendMark_[static_cast<size_t>(t.slot)] == blendStamp_)
+                Write(t.slot, t, blend_[static_cast<size_t>(t.slot)]);
 }
 
 void AnimationController::ApplyPose() {

@@ -70,7 +70,9 @@ public:
     void Play(std::string_view state, int layer = -1, float normalizedTime = kFromStart) {
         Play(NameHash(state), layer, normalizedTime, state);
     }
-    void Play(int stateHash, int layer = -1, float normalizedTime = kFromStart) { Play(stateHash, layer, normalizedTime, {}); }
+    void Play(int stateHash, int layer = -1, float normalizedTime = kFromStart) {
+        Play(stateHash, layer, normalizedTime, {});
+    }
     bool HasState(int layer, int stateHash);
 
     /// The state a layer is in (during a cross-fade: the one being left).

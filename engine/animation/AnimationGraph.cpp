@@ -52,11 +52,12 @@ void ReadParameters(AnimationGraph& g, const YAML::Node& n, LoadContext& ctx) {
 
 ConditionMode ReadMode(const YAML::Node& n, LoadContext& ctx) {
     static const std::map<std::string, ConditionMode> modes{
-        {"greater", ConditionMode::Greater}, {"less", ConditionMode::Less},   {"equals", ConditionMode::Equals},
-        {"notEqual", ConditionMode::NotEqual}, {"if", ConditionMode::If}, {"ifNot", ConditionMode::IfNot}};
+        {"greater", ConditionMode::Greater},   {"less", ConditionMode::Less}, {"equals", ConditionMode::Equals},
+        {"notEqual", ConditionMode::NotEqual}, {"if", ConditionMode::If},     {"ifNot", ConditionMode::IfNot}};
     std::string m = detail::ReadString(n, ctx);
     auto it = modes.find(m);
-    if (it == modes.end()) ctx.Fail(n, "unknown condition mode '" + m + "' (expected greater, less, equals, notEqual, if or ifNot)");
+    if (it == modes.end())
+        ctx.Fail(n, "unknown condition mode '" + m + "' (expected greater, less, equals, notEqual, if or ifNot)");
     return it->second;
 }
 
@@ -92,7 +93,8 @@ int StateIndex(const AnimLayer& layer, const YAML::Node& n, LoadContext& ctx) {
 void ReadTransitions(const AnimationGraph& g, AnimLayer& layer, const YAML::Node& n, LoadContext& ctx) {
     if (!n.IsSequence()) ctx.Fail(n, "transitions are a list");
     for (const auto& t : n) {
-        detail::CheckKeys(t, ctx, {"from", "to", "conditions", "exitTime", "duration", "offset", "toSelf"}, "a transition");
+        detail::CheckKeys(t, ctx, {"from", "to", "conditions", "exitTime", "duration", "offset", "toSelf"},
+                          "a transition");
         AnimTransition tr;
         YAML::Node from = detail::Require(t, ctx, "from", "a transition");
         tr.from = detail::ReadString(from, ctx) == kAnyState ? -1 : StateIndex(layer, from, ctx);

@@ -50,17 +50,17 @@ struct AnimTransition {
     int to = 0;
     std::vector<AnimCondition> conditions;
     bool hasExitTime = false;
-    float exitTime = 1;   ///< normalized time of the source state
-    float duration = 0;   ///< seconds of cross-fade
-    float offset = 0;     ///< normalized time the target starts at
-    bool toSelf = true;   ///< Any State: may restart the state it is in
+    float exitTime = 1;  ///< normalized time of the source state
+    float duration = 0;  ///< seconds of cross-fade
+    float offset = 0;    ///< normalized time the target starts at
+    bool toSelf = true;  ///< Any State: may restart the state it is in
 };
 
 struct AnimState {
     std::string name;
     int hash = 0;
-    int clip = -1;       ///< index into the graph's clips; -1 = no clip (lasts 1 second, writes nothing)
-    float speed = 1;     ///< multiplies time, >= 0
+    int clip = -1;    ///< index into the graph's clips; -1 = no clip (lasts 1 second, writes nothing)
+    float speed = 1;  ///< multiplies time, >= 0
     bool loop = false;
     std::vector<int> transitions;  ///< indices into the layer's transitions leaving this state, in order
 };
@@ -87,12 +87,15 @@ public:
 
     int FindParameter(int hash) const;
     /// Length in seconds of a state's clip (1 for a state without a clip).
-    float StateLength(const AnimState& s) const { return s.clip >= 0 ? clips[static_cast<size_t>(s.clip)].length : 1.f; }
+    float StateLength(const AnimState& s) const {
+        return s.clip >= 0 ? clips[static_cast<size_t>(s.clip)].length : 1.f;
+    }
 
     /// Builds a graph from a parsed document; throws DataError "file:line:col: ...".
     static std::shared_ptr<AnimationGraph> FromNode(const YAML::Node& doc, const std::string& displayName);
     /// Builds a graph from YAML text (tests, tools); throws DataError.
-    static std::shared_ptr<AnimationGraph> FromText(const std::string& text, const std::string& displayName = "inline graph");
+    static std::shared_ptr<AnimationGraph> FromText(const std::string& text,
+                                                    const std::string& displayName = "inline graph");
 };
 
 }  // namespace engine

@@ -55,7 +55,8 @@ void AnimationSystem::Advance(float dt) {
 }
 
 size_t AnimationSystem::controllerCount() const {
-    return static_cast<size_t>(std::count_if(controllers_.begin(), controllers_.end(), [](auto* c) { return c != nullptr; }));
+    return static_cast<size_t>(
+        std::count_if(controllers_.begin(), controllers_.end(), [](auto* c) { return c != nullptr; }));
 }
 size_t AnimationSystem::frameAnimationCount() const {
     return static_cast<size_t>(std::count_if(frames_.begin(), frames_.end(), [](auto* f) { return f != nullptr; }));

@@ -70,7 +70,8 @@ SpriteRenderer* FrameAnimation::spriteRenderer() {
     if (!renderer_ && !rendererSearched_) {
         rendererSearched_ = true;
         renderer_ = sceneObject().GetComponent<SpriteRenderer>();
-        if (!renderer_) Log::Warning(Runtime::Describe(this) + ": no SpriteRenderer on the object; frames are not drawn");
+        if (!renderer_)
+            Log::Warning(Runtime::Describe(this) + ": no SpriteRenderer on the object; frames are not drawn");
     }
     return renderer_.get();
 }
@@ -84,7 +85,8 @@ void FrameAnimation::SetFlipX(bool flip) {
 
 void FrameAnimation::SetDriver(int id, std::string_view name, DriverType type, float f, int i, bool b) {
     if (!EnsureBound()) {
-        if (FirstWarning(id)) Log::Warning(Runtime::Describe(this) + ": has no data; driver " + Label(id, name) + " ignored");
+        if (FirstWarning(id))
+            Log::Warning(Runtime::Describe(this) + ": has no data; driver " + Label(id, name) + " ignored");
         return;
     }
     int index = bound_->FindDriver(id);
@@ -94,7 +96,9 @@ void FrameAnimation::SetDriver(int id, std::string_view name, DriverType type, f
     }
     DriverValue& v = drivers_[static_cast<size_t>(index)];
     if (v.type != type) {
-        if (FirstWarning(id)) Log::Warning(Runtime::Describe(this) + ": driver '" + bound_->drivers[static_cast<size_t>(index)].name + "' has another type");
+        if (FirstWarning(id))
+            Log::Warning(Runtime::Describe(this) + ": driver '" + bound_->drivers[static_cast<size_t>(index)].name +
+                         "' has another type");
         return;
     }
     v.f = f;

@@ -55,10 +55,16 @@ void ReadFrameWrites(FrameAnimationData& d, AnimationFrame& frame, const YAML::N
         std::string name = it->first.Scalar();
         Value loose = detail::ReadLooseValue(it->second, ctx);
         DriverValue v;
-        if (auto* b = std::get_if<bool>(&loose.v)) { v.type = DriverType::Bool; v.b = *b; }
-        else if (auto* i = std::get_if<int>(&loose.v)) { v.type = DriverType::Int; v.i = *i; }
-        else if (auto* f = std::get_if<float>(&loose.v)) { v.type = DriverType::Float; v.f = *f; }
-        else ctx.Fail(it->second, "a frame driver value is a number or true/false");
+        if (auto* b = std::get_if<bool>(&loose.v)) {
+            v.type = DriverType::Bool;
+            v.b = *b;
+        } else if (auto* i = std::get_if<int>(&loose.v)) {
+            v.type = DriverType::Int;
+            v.i = *i;
+        } else if (auto* f = std::get_if<float>(&loose.v)) {
+            v.type = DriverType::Float;
+            v.f = *f;
+        } else ctx.Fail(it->second, "a frame driver value is a number or true/false");
         int slot = d.FindStateDriver(NameHash(name));
         if (slot < 0) {
             slot = static_cast<int>(d.stateDrivers.size());
@@ -113,7 +119,8 @@ FrameSequence ReadSequence(FrameAnimationData& d, const YAML::Node& n, LoadConte
     return seq;
 }
 
-RuleCondition ReadRuleCondition(const FrameAnimationData& d, const YAML::Node& key, const YAML::Node& v, LoadContext& ctx) {
+RuleCondition ReadRuleCondition(const FrameAnimationData& d, const YAML::Node& key, const YAML::Node& v,
+                                LoadContext& ctx) {
     RuleCondition c;
     const std::string& name = key.Scalar();
     c.driver = d.FindDriver(NameHash(name));
@@ -150,7 +157,8 @@ void ReadRules(FrameAnimationData& d, const YAML::Node& n, LoadContext& ctx) {
         if (rule.animation < 0) ctx.Fail(a, "unknown animation '" + name + "'");
         if (YAML::Node w = r["when"]) {
             if (!w.IsMap()) ctx.Fail(w, "'when' is a map of driver: value");
-            for (auto it = w.begin(); it != w.end(); ++it) rule.conditions.push_back(ReadRuleCondition(d, it->first, it->second, ctx));
+            for (auto it = w.begin(); it != w.end(); ++it)
+                rule.conditions.push_back(ReadRuleCondition(d, it->first, it->second, ctx));
         }
         d.rules.push_back(std::move(rule));
     }
@@ -174,7 +182,8 @@ int FrameAnimationData::FindStateDriver(int hash) const {
     return -1;
 }
 
-std::shared_ptr<FrameAnimationData> FrameAnimationData::FromNode(const YAML::Node& doc, const std::string& displayName) {
+std::shared_ptr<FrameAnimationData> FrameAnimationData::FromNode(const YAML::Node& doc,
+                                                                 const std::string& displayName) {
     LoadContext ctx(displayName);
     detail::CheckKeys(doc, ctx, {"drivers", "animations", "rules"}, "a frame animation set");
     auto d = std::make_shared<FrameAnimationData>();
@@ -186,7 +195,8 @@ std::shared_ptr<FrameAnimationData> FrameAnimationData::FromNode(const YAML::Nod
     return d;
 }
 
-std::shared_ptr<FrameAnimationData> FrameAnimationData::FromText(const std::string& text, const std::string& displayName) {
+std::shared_ptr<FrameAnimationData> FrameAnimationData::FromText(const std::string& text,
+                                                                 const std::string& displayName) {
     auto d = FromNode(ParseYamlText(text, displayName), displayName);
     d->name = displayName;
     return d;

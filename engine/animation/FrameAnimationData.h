@@ -33,7 +33,9 @@ struct DriverValue {
     float f = 0;
     int i = 0;
     bool b = false;
-    float AsFloat() const { return type == DriverType::Float ? f : (type == DriverType::Int ? static_cast<float>(i) : (b ? 1.f : 0.f)); }
+    float AsFloat() const {
+        return type == DriverType::Float ? f : (type == DriverType::Int ? static_cast<float>(i) : (b ? 1.f : 0.f));
+    }
 };
 
 struct FrameDriver {
@@ -89,7 +91,8 @@ public:
 
     /// Builds from a parsed document; throws DataError "file:line:col: ...".
     static std::shared_ptr<FrameAnimationData> FromNode(const YAML::Node& doc, const std::string& displayName);
-    static std::shared_ptr<FrameAnimationData> FromText(const std::string& text, const std::string& displayName = "inline frames");
+    static std::shared_ptr<FrameAnimationData> FromText(const std::string& text,
+                                                        const std::string& displayName = "inline frames");
 };
 
 }  // namespace engine

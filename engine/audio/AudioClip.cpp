@@ -14,7 +14,9 @@ namespace {
 
 std::atomic<bool> g_decodeOnLoad{false};
 
-uint32_t Le32(const unsigned char* p) { return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24); }
+uint32_t Le32(const unsigned char* p) {
+    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
+}
 uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
 
 struct PcmHeader {
@@ -28,7 +30,8 @@ struct PcmHeader {
 bool ReadPcmHeader(const std::string& path, PcmHeader& out) {
     std::ifstream in(path, std::ios::binary);
     unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 || std::memcmp(riff + 8, "WAVE", 4) != 0)
+    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
+        std::memcmp(riff + 8, "WAVE", 4) != 0)
         return false;
     in.seekg(0, std::ios::end);
     const auto fileSize = static_cast<uint64_t>(in.tellg());
@@ -65,7 +68,8 @@ bool ReadPcmHeader(const std::string& path, PcmHeader& out) {
 }
 
 // The whole file as 16-bit samples at its own rate, at most stereo.
-bool DecodeWav(const std::string& path, std::vector<int16_t>& samples, int& channels, int& frequency, std::string& error) {
+bool DecodeWav(const std::string& path, std::vector<int16_t>& samples, int& channels, int& frequency,
+               std::string& error) {
     SDL_AudioSpec format;
     Uint8* buffer = nullptr;
     Uint32 length = 0;
@@ -83,7 +87,8 @@ bool DecodeWav(const std::string& path, std::vector<int16_t>& samples, int& chan
     }
     // Keep the file's rate; make it 16-bit, and at most stereo, so mixing and resampling have one format.
     SDL_AudioCVT cvt;
-    int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS, static_cast<Uint8>(channels), format.freq);
+    int built = SDL_BuildAudioCVT(&cvt, format.format, format.channels, format.freq, AUDIO_S16SYS,
+                                  static_cast<Uint8>(channels), format.freq);
     if (built < 0) {
         error = path + ": " + SDL_GetError();
         SDL_FreeWAV(buffer);
@@ -160,7 +165,8 @@ void AudioClip::Decode() const {
     samples_.resize(static_cast<size_t>(frames_) * static_cast<size_t>(channels_), 0);
 }
 
-std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> samples, int channels, int frequency) {
+std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, std::vector<int16_t> samples, int channels,
+                                                  int frequency) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = std::move(name);
     clip->channels_ = channels >= 2 ? 2 : 1;

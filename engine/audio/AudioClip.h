@@ -16,7 +16,9 @@ namespace engine {
 class AudioClip : public Asset {
 public:
     /// Length in seconds at pitch 1.
-    float length() const { return frequency_ > 0 ? static_cast<float>(frames()) / static_cast<float>(frequency_) : 0.f; }
+    float length() const {
+        return frequency_ > 0 ? static_cast<float>(frames()) / static_cast<float>(frequency_) : 0.f;
+    }
     /// Sample frames per second of the file.
     int frequency() const { return frequency_; }
     /// 1 (mono) or 2 (stereo).
@@ -30,7 +32,8 @@ public:
     /// Decodes a WAV file at a full path; empty, with the reason in `error`, when it cannot.
     static std::shared_ptr<AudioClip> LoadWav(const std::string& path, const std::string& name, std::string& error);
     /// A clip made in memory (tests, tools).
-    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples, int channels, int frequency);
+    static std::shared_ptr<AudioClip> FromSamples(std::string name, std::vector<int16_t> samples, int channels,
+                                                  int frequency);
 
 private:
     void Decode() const;

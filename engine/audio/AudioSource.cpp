@@ -36,7 +36,8 @@ int AudioSource::groupIndex() {
         resolvedGroup_ = outputGroup;
         groupIndex_ = outputGroup.empty() ? AudioMixer::Master : AudioMixer::GroupIndex(outputGroup);
         if (groupIndex_ < 0) {
-            Log::Warning("AudioSource on " + sceneObject().Path() + ": no mixer group '" + outputGroup + "'; using Master");
+            Log::Warning("AudioSource on " + sceneObject().Path() + ": no mixer group '" + outputGroup +
+                         "'; using Master");
             groupIndex_ = AudioMixer::Master;
         }
     }

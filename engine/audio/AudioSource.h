@@ -17,9 +17,9 @@ class AudioSystem;
 class AudioSource : public Component {
 public:
     std::shared_ptr<AudioClip> clip;
-    float volume = 1;    ///< 0..1
-    float pitch = 1;     ///< playback speed factor, clamped to [0.05, 4] when a play starts
-    bool loop = false;   ///< the main clip repeats until stopped
+    float volume = 1;   ///< 0..1
+    float pitch = 1;    ///< playback speed factor, clamped to [0.05, 4] when a play starts
+    bool loop = false;  ///< the main clip repeats until stopped
     bool playOnAwake = true;
     /// Mixer group by name: "Sfx" (default), "Music", "Ambient", "Master" (or "" for Master).
     std::string outputGroup = "Sfx";

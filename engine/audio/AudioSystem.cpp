@@ -41,7 +41,6 @@ AudioSystem::~AudioSystem() {
     }
 }
 
-
 bool AudioSystem::OpenDevice() {
     if (deviceOpen_) return true;
     if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
@@ -86,8 +85,7 @@ std::vector<int16_t> AudioSystem::Resample(const int16_t* in, int frames, int in
             float v;
             if (outChannels == 1 && inChannels == 2)
                 v = 0.5f * (math::Lerp(sample(f0, 0), sample(f1, 0), t) + math::Lerp(sample(f0, 1), sample(f1, 1), t));
-            else
-                v = math::Lerp(sample(f0, ch), sample(f1, ch), t);
+            else v = math::Lerp(sample(f0, ch), sample(f1, ch), t);
             out[i * outChannels + ch] = static_cast<int16_t>(std::lround(math::Clamp(v, -32768.f, 32767.f)));
         }
     }
@@ -160,7 +158,8 @@ void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
 
     if (Recorder& rec = runtime().recorder(); rec.recording)
         rec.sounds.push_back({Time::frameCount(), clip->name, source.volume * volumeScale, v.pitch,
-                                    source.outputGroup.empty() ? "" : AudioMixer::GroupName(v.group), source.sceneObject().Path()});
+                              source.outputGroup.empty() ? "" : AudioMixer::GroupName(v.group),
+                              source.sceneObject().Path()});
     if (Log::Wants(LogLevel::Info)) Log::Info("Sound " + clip->name);
 
     if (clip->frames() == 0) return;  // nothing to hear or to wait for

@@ -1,8 +1,8 @@
 #pragma once
 // AudioSystem: plays audio sources through SDL_mixer. Windowed runs open the output device; headless runs do
-// not, but every play still counts: it is recorded in the runtime's Recorder (when recording), logged as "Sound <clip>", and the
-// source reports isPlaying and time by the clock. Playback follows unscaled time: pausing the game (time
-// scale 0) does not pause sounds.
+// not, but every play still counts: it is recorded in the runtime's Recorder (when recording), logged as "Sound
+// <clip>", and the source reports isPlaying and time by the clock. Playback follows unscaled time: pausing the game
+// (time scale 0) does not pause sounds.
 //
 // SDL_mixer has no pitch, so a clip is resampled for the pitch of each play and the result cached by clip
 // and pitch (rounded to 0.01). A play takes a free mixer channel; with none free it is silent but tracked.

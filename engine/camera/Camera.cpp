@@ -49,7 +49,9 @@ Camera* Camera::main() {
 
 Vec2 Camera::position() const { return transform().position().xy(); }
 
-float Camera::aspect() { return Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 16.f / 9.f; }
+float Camera::aspect() {
+    return Screen::height() > 0 ? static_cast<float>(Screen::width()) / Screen::height() : 16.f / 9.f;
+}
 
 View Camera::view() const {
     View v;

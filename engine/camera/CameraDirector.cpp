@@ -34,7 +34,8 @@ void CameraDirector::LateFrame() {
     for (VirtualCamera* vc : cameras_) {
         if (!vc->isActiveAndEnabled()) continue;
         vc->UpdateState(dt, aspect);
-        if (!best || vc->priority > best->priority || (vc->priority == best->priority && vc->activation() > best->activation()))
+        if (!best || vc->priority > best->priority ||
+            (vc->priority == best->priority && vc->activation() > best->activation()))
             best = vc;
     }
     if (!best) {

@@ -8,10 +8,10 @@ namespace engine {
 
 class CameraNoise : public Component {
 public:
-    float amplitudeGain = 1;   ///< multiplies `amplitude`; 0 is still
-    float frequencyGain = 1;   ///< multiplies `frequency`
-    float amplitude = 0.25f;   ///< world units at gain 1
-    float frequency = 2.5f;    ///< shakes per second at gain 1
+    float amplitudeGain = 1;  ///< multiplies `amplitude`; 0 is still
+    float frequencyGain = 1;  ///< multiplies `frequency`
+    float amplitude = 0.25f;  ///< world units at gain 1
+    float frequency = 2.5f;   ///< shakes per second at gain 1
     /// The player's choice for every shake: 1 as made, 0 never (the screen-shake setting).
     static inline float playerScale = 1;
 

@@ -16,9 +16,9 @@ namespace {
 void BuildCamera(const YAML::Node& section, SceneBuild& build) {
     LoadContext& ctx = *build.ctx;
     if (!section.IsMap()) ctx.Fail(section, "'camera' is a map: {size: 7, follow: Hero}");
-    static const std::set<std::string> keys{"size", "follow", "position", "damping", "deadZone", "confiner",
-                                            "confineToTiles", "priority", "background", "shake", "offset",
-                                            "components"};
+    static const std::set<std::string> keys{"size",       "follow",   "position",       "damping",
+                                            "deadZone",   "confiner", "confineToTiles", "priority",
+                                            "background", "shake",    "offset",         "components"};
     for (auto it = section.begin(); it != section.end(); ++it)
         if (!keys.count(it->first.Scalar())) ctx.Fail(it->first, "unknown camera key '" + it->first.Scalar() + "'");
 
@@ -37,8 +37,10 @@ void BuildCamera(const YAML::Node& section, SceneBuild& build) {
     }
     if (auto n = section["position"]) obj->transform.localPosition = Vec3{detail::ReadVec2(n, ctx), -10};
     if (auto n = section["damping"]) {
-        if (n.IsScalar()) { float d = detail::ReadFloat(n, ctx); vc->damping = {d, d}; }
-        else vc->damping = detail::ReadVec2(n, ctx);
+        if (n.IsScalar()) {
+            float d = detail::ReadFloat(n, ctx);
+            vc->damping = {d, d};
+        } else vc->damping = detail::ReadVec2(n, ctx);
     }
     if (auto n = section["deadZone"]) vc->deadZone = detail::ReadVec2(n, ctx);
     if (auto n = section["offset"]) vc->followOffset = detail::ReadVec2(n, ctx);

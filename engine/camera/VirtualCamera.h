@@ -11,16 +11,16 @@ namespace engine {
 
 class VirtualCamera : public Component {
 public:
-    Ref<SceneObject> follow;          ///< what it frames; empty: it stays where it is
-    Vec2 followOffset{0, 0};          ///< world units added to the target's position
-    Vec2 damping{0.5f, 0.5f};         ///< seconds of game time per axis; 0 follows at once
-    Vec2 deadZone{0, 0};              ///< world units, width and height of the box the target may roam
-    float orthographicSize = 5;       ///< lens: half the visible height in world units
-    int priority = 10;                ///< the highest enabled one is live
-    bool useConfiner = false;         ///< keep the view inside confinerMin..confinerMax
-    Vec2 confinerMin{0, 0};           ///< world units
-    Vec2 confinerMax{0, 0};           ///< world units
-    bool confineToTileMap = false;    ///< keep the view inside the level's tile maps (when it has any)
+    Ref<SceneObject> follow;        ///< what it frames; empty: it stays where it is
+    Vec2 followOffset{0, 0};        ///< world units added to the target's position
+    Vec2 damping{0.5f, 0.5f};       ///< seconds of game time per axis; 0 follows at once
+    Vec2 deadZone{0, 0};            ///< world units, width and height of the box the target may roam
+    float orthographicSize = 5;     ///< lens: half the visible height in world units
+    int priority = 10;              ///< the highest enabled one is live
+    bool useConfiner = false;       ///< keep the view inside confinerMin..confinerMax
+    Vec2 confinerMin{0, 0};         ///< world units
+    Vec2 confinerMax{0, 0};         ///< world units
+    bool confineToTileMap = false;  ///< keep the view inside the level's tile maps (when it has any)
     /// How far the view may reach past the confiner's left and right edges, in view heights: room for
     /// controls drawn over the screen's sides, so a target at the bounds' edge still shows beside them.
     float sideOverscan = 0;

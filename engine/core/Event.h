@@ -15,11 +15,9 @@
 
 namespace engine {
 
-template <class... Args>
-class Event {
+template <class... Args> class Event {
 public:
-    template <class C, class M>
-    void Subscribe(C* target, M method) {
+    template <class C, class M> void Subscribe(C* target, M method) {
         Entry e;
         e.target = target;
         e.key = KeyOf(method);
@@ -27,11 +25,13 @@ public:
         e.call = [target, method](Args... args) { (target->*method)(args...); };
         entries_.push_back(std::make_shared<Entry>(std::move(e)));
     }
-    template <class C, class M>
-    void Unsubscribe(C* target, M method) {
+    template <class C, class M> void Unsubscribe(C* target, M method) {
         auto key = KeyOf(method);
         for (auto& e : entries_) {
-            if (!e->removed && e->target == target && e->key == key) { e->removed = true; break; }
+            if (!e->removed && e->target == target && e->key == key) {
+                e->removed = true;
+                break;
+            }
         }
         Compact();
     }
@@ -45,13 +45,21 @@ public:
         return token;
     }
     void Unsubscribe(int token) {
-        for (auto& e : entries_) if (!e->removed && e->token == token) { e->removed = true; break; }
+        for (auto& e : entries_)
+            if (!e->removed && e->token == token) {
+                e->removed = true;
+                break;
+            }
         Compact();
     }
-    void Clear() { for (auto& e : entries_) e->removed = true; Compact(); }
+    void Clear() {
+        for (auto& e : entries_) e->removed = true;
+        Compact();
+    }
     size_t Count() const {
         size_t n = 0;
-        for (auto& e : entries_) if (Live(*e)) ++n;
+        for (auto& e : entries_)
+            if (Live(*e)) ++n;
         return n;
     }
 
@@ -79,8 +87,7 @@ private:
         std::function<void(Args...)> call;
         bool removed = false;
     };
-    template <class M>
-    static Key KeyOf(M method) {
+    template <class M> static Key KeyOf(M method) {
         static_assert(sizeof(M) <= sizeof(Key));
         Key k{};
         std::memcpy(k.data(), &method, sizeof(M));

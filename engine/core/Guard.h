@@ -14,8 +14,7 @@ class Component;
 std::string DescribeComponent(const Component* c);
 
 struct Guard {
-    template <class F>
-    static bool Run(std::string_view where, F&& f) {
+    template <class F> static bool Run(std::string_view where, F&& f) {
         try {
             f();
             return true;
@@ -27,8 +26,7 @@ struct Guard {
         return false;
     }
     /// The same for a callback of a component; the "Path:Type" label is built only when something failed.
-    template <class F>
-    static bool RunFor(const Component* c, F&& f) {
+    template <class F> static bool RunFor(const Component* c, F&& f) {
         try {
             f();
             return true;

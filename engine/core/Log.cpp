@@ -17,10 +17,13 @@ struct SinkList {
     std::vector<SinkSlot> slots;
     std::vector<SinkSlot> added;  // while lines are being written, added here and merged after
     int writing = 0;
-    bool removed = false;  // a slot was removed during a write
+    bool removed = false;                   // a slot was removed during a write
     LogEntry entry{0, LogLevel::Info, {}};  // reused by the outermost write, so a line allocates nothing
 };
-SinkList& Sinks() { static SinkList sinks; return sinks; }
+SinkList& Sinks() {
+    static SinkList sinks;
+    return sinks;
+}
 int g_nextSinkId = 1;
 thread_local std::vector<LogEntry>* t_held = nullptr;  // sinks belong to the main thread
 

@@ -41,21 +41,26 @@ private:
 
 /// A handle to an object owned elsewhere. `if (ref)` is false once the target is deleted or before it is
 /// set. Dereferencing an empty or dead Ref throws MissingObject. Copying allocates nothing.
-template <class T>
-class Ref {
+template <class T> class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
     Ref(T* p) { Reset(p); }
-    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>>
-    Ref(const Ref<U>& o) : ptr_(o.ptr_), handle_(o.handle_) {}
+    template <class U, class = std::enable_if_t<std::is_convertible_v<U*, T*>>> Ref(const Ref<U>& o)
+        : ptr_(o.ptr_), handle_(o.handle_) {}
 
     void Reset(T* p = nullptr) {
         ptr_ = p;
         handle_ = p ? static_cast<const Object*>(p)->Handle() : nullptr;
     }
-    Ref& operator=(T* p) { Reset(p); return *this; }
-    Ref& operator=(std::nullptr_t) { Reset(); return *this; }
+    Ref& operator=(T* p) {
+        Reset(p);
+        return *this;
+    }
+    Ref& operator=(std::nullptr_t) {
+        Reset();
+        return *this;
+    }
 
     /// The target, or nullptr when empty or dead.
     T* get() const { return (handle_ && handle_->object) ? ptr_ : nullptr; }

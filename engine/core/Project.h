@@ -19,8 +19,8 @@ struct LayerMask {
 };
 
 struct ProjectSettings {
-    std::array<std::string, 32> layers{};   ///< empty name: unused slot
-    std::array<uint32_t, 32> collides{};    ///< collides[i] bit j: layers i and j collide
+    std::array<std::string, 32> layers{};  ///< empty name: unused slot
+    std::array<uint32_t, 32> collides{};   ///< collides[i] bit j: layers i and j collide
     std::vector<std::string> tags{"Untagged", "Player", "Enemy"};
     float fixedDeltaTime = 1.f / 60.f;
     Vec2 gravity{0, -9.81f};

@@ -9,7 +9,7 @@ namespace engine {
 
 class Random {
 public:
-    static void Seed(uint32_t seed) { Engine() .seed(seed); }
+    static void Seed(uint32_t seed) { Engine().seed(seed); }
     /// Integer in [min, max): the upper bound is exclusive. Returns min when max <= min.
     static int Range(int min, int max) {
         if (max <= min) return min;
@@ -26,8 +26,12 @@ public:
             if (p.SqrLength() <= 1.f) return p;
         }
     }
+
 private:
-    static std::mt19937& Engine() { static std::mt19937 e(0); return e; }
+    static std::mt19937& Engine() {
+        static std::mt19937 e(0);
+        return e;
+    }
 };
 
 }  // namespace engine

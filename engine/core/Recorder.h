@@ -13,8 +13,8 @@ struct PlayedSound {
     std::string clip;
     float volume;
     float pitch;
-    std::string group;  ///< mixer group, "" for none
-    std::string source; ///< path of the object that played it
+    std::string group;   ///< mixer group, "" for none
+    std::string source;  ///< path of the object that played it
 };
 
 struct Recorder {
@@ -22,7 +22,11 @@ struct Recorder {
     std::vector<PlayedSound> sounds;
     std::vector<std::string> haptics;       ///< "light", "medium", "heavy"
     std::vector<std::string> scenesLoaded;  ///< scene names in load order
-    void Clear() { sounds.clear(); haptics.clear(); scenesLoaded.clear(); }
+    void Clear() {
+        sounds.clear();
+        haptics.clear();
+        scenesLoaded.clear();
+    }
 };
 
 }  // namespace engine

@@ -62,7 +62,10 @@ public:
     explicit Routine(Handle h) : h_(h) {}
     Routine(Routine&& o) noexcept : h_(std::exchange(o.h_, {})) {}
     Routine& operator=(Routine&& o) noexcept {
-        if (this != &o) { Destroy(); h_ = std::exchange(o.h_, {}); }
+        if (this != &o) {
+            Destroy();
+            h_ = std::exchange(o.h_, {});
+        }
         return *this;
     }
     Routine(const Routine&) = delete;
@@ -74,8 +77,7 @@ public:
 
     // co_await of a nested routine: it starts at once and the caller resumes when it ends.
     bool await_ready() const noexcept { return !h_ || h_.promise().done; }
-    template <class P>
-    std::coroutine_handle<> await_suspend(std::coroutine_handle<P> caller) noexcept {
+    template <class P> std::coroutine_handle<> await_suspend(std::coroutine_handle<P> caller) noexcept {
         auto& cp = caller.promise();
         auto& p = h_.promise();
         p.continuation = caller;
@@ -89,7 +91,12 @@ public:
     }
 
 private:
-    void Destroy() { if (h_) { h_.destroy(); h_ = {}; } }
+    void Destroy() {
+        if (h_) {
+            h_.destroy();
+            h_ = {};
+        }
+    }
     Handle h_;
 };
 

@@ -16,7 +16,10 @@
 namespace engine {
 namespace {
 Runtime* g_current = nullptr;
-std::vector<SystemFactory>& Factories() { static std::vector<SystemFactory> f; return f; }
+std::vector<SystemFactory>& Factories() {
+    static std::vector<SystemFactory> f;
+    return f;
+}
 constexpr int kMaxFixedStepsPerFrame = 5;
 
 std::string Demangle(const char* name) {
@@ -102,7 +105,8 @@ void Runtime::Frame(float dt) {
         DoFixedStep();
         ++steps;
     }
-    if (steps == kMaxFixedStepsPerFrame && exactFixedTime_ + clock_.fixedDeltaTime <= exactTime_) exactFixedTime_ = exactTime_;
+    if (steps == kMaxFixedStepsPerFrame && exactFixedTime_ + clock_.fixedDeltaTime <= exactTime_)
+        exactFixedTime_ = exactTime_;
 
     clock_.time = static_cast<float>(exactTime_);
     clock_.deltaTime = scaled;
@@ -141,8 +145,7 @@ void Runtime::DoFixedStep() {
     clock_.inFixedStep = false;
 }
 
-template <class F>
-void Runtime::Walk(WalkList& list, F&& f) {
+template <class F> void Runtime::Walk(WalkList& list, F&& f) {
     ++walking_;
     size_t n = list.items.size();
     for (size_t i = 0; i < n; ++i) {
@@ -263,7 +266,8 @@ void Runtime::OnObjectActiveChanged(SceneObject* obj, bool was) {
 }
 
 void Runtime::CollectEnabled(SceneObject* obj, std::vector<Ref<Component>>& out) {
-    for (auto& c : obj->components_) if (c->enableNotified_) out.emplace_back(c.get());
+    for (auto& c : obj->components_)
+        if (c->enableNotified_) out.emplace_back(c.get());
     for (auto& ch : obj->children_) CollectEnabled(ch.get(), out);
 }
 
@@ -376,10 +380,14 @@ void Runtime::ProcessDestroyQueue() {
         std::vector<Doomed> due;
         std::erase_if(delayedDestroy_, [&](Doomed& d) {
             if (!d.target) return true;
-            if (d.at <= static_cast<float>(exactTime_) + 1e-6f) { due.push_back(d); return true; }
+            if (d.at <= static_cast<float>(exactTime_) + 1e-6f) {
+                due.push_back(d);
+                return true;
+            }
             return false;
         });
-        for (auto& d : due) if (Object* o = d.target.get()) DestroyNow(o);
+        for (auto& d : due)
+            if (Object* o = d.target.get()) DestroyNow(o);
     }
     while (!destroyQueue_.empty()) {
         std::vector<Ref<Object>> batch;
@@ -426,13 +434,21 @@ void Runtime::ForEachObject(const std::function<void(SceneObject&)>& fn, bool in
 
 SceneObject* Runtime::FindWithTag(std::string_view tag) const {
     SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject& o) { if (!found && o.CompareTag(tag)) found = &o; }, false);
+    ForEachObject(
+        [&](SceneObject& o) {
+            if (!found && o.CompareTag(tag)) found = &o;
+        },
+        false);
     return found;
 }
 
 SceneObject* Runtime::FindByName(std::string_view name, bool includeInactive) const {
     SceneObject* found = nullptr;
-    ForEachObject([&](SceneObject& o) { if (!found && o.name == name) found = &o; }, includeInactive);
+    ForEachObject(
+        [&](SceneObject& o) {
+            if (!found && o.name == name) found = &o;
+        },
+        includeInactive);
     return found;
 }
 
@@ -485,7 +501,10 @@ void Runtime::ResumeSlot(RoutineSlot& s) {
         }
         s.stopped = true;
     }
-    if (s.stopped || root.done) { s.stopped = true; s.routine = Routine{}; }
+    if (s.stopped || root.done) {
+        s.stopped = true;
+        s.routine = Routine{};
+    }
 }
 
 void Runtime::ResumeRoutines(WaitKind phase) {
@@ -503,7 +522,8 @@ void Runtime::ResumeRoutines(WaitKind phase) {
                 ready = phase == WaitKind::Frame && leaf.stamp < clock_.frameCount && clock_.time + 1e-5f >= leaf.until;
                 break;
             case WaitKind::RealSeconds:
-                ready = phase == WaitKind::Frame && leaf.stamp < clock_.frameCount && clock_.unscaledTime + 1e-5f >= leaf.until;
+                ready = phase == WaitKind::Frame && leaf.stamp < clock_.frameCount &&
+                        clock_.unscaledTime + 1e-5f >= leaf.until;
                 break;
             case WaitKind::Until:
                 if (phase == WaitKind::Frame && leaf.stamp < clock_.frameCount) {
@@ -544,7 +564,8 @@ bool Runtime::IsRoutineRunning(RoutineId id) const {
 
 int Runtime::runningRoutineCount() const {
     int n = 0;
-    for (auto& s : routines_) if (!s->stopped && !s->routine.done()) ++n;
+    for (auto& s : routines_)
+        if (!s->stopped && !s->routine.done()) ++n;
     return n;
 }
 
@@ -574,7 +595,8 @@ void Runtime::ApplyPendingSceneChange() {
     }
     for (auto& s : systems_) Guard::Run("system OnSceneUnloading", [&] { s->OnSceneUnloading(); });
     std::vector<SceneObject*> old;
-    for (auto& r : roots_) if (!r->keepAcrossScenes_) old.push_back(r.get());
+    for (auto& r : roots_)
+        if (!r->keepAcrossScenes_) old.push_back(r.get());
     for (SceneObject* o : old) DestroyNow(o);
     ProcessDestroyQueue();
     scene_ = info;

@@ -210,7 +210,10 @@ private:
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
     unsigned nextRoutineId_ = 1;
     int walking_ = 0;
-    struct Doomed { Ref<Object> target; float at; };
+    struct Doomed {
+        Ref<Object> target;
+        float at;
+    };
     std::vector<Doomed> delayedDestroy_;
     std::vector<Ref<Object>> destroyQueue_;
     SceneInfo scene_;
@@ -250,7 +253,9 @@ void Destroy(Object* target, float delay = 0);
 inline void Destroy(SceneObject& obj, float delay = 0) { Destroy(&obj, delay); }
 void KeepAcrossScenes(SceneObject* obj);
 SceneObject* FindWithTag(std::string_view tag);
-template <class T> T* FindObjectOfType(bool includeInactive = false) { return Runtime::Current().FindObjectOfType<T>(includeInactive); }
+template <class T> T* FindObjectOfType(bool includeInactive = false) {
+    return Runtime::Current().FindObjectOfType<T>(includeInactive);
+}
 /// The running runtime's system of type T; nullptr when no runtime runs or it has none. The way to a system
 /// (with a runtime at hand, its own GetSystem<T>() says the same).
 template <class T> T* GetSystem() {

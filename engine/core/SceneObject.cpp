@@ -56,7 +56,10 @@ SceneObject* SceneObject::FindChild(std::string_view path) const {
         std::string_view part = path.substr(0, slash);
         const SceneObject* next = nullptr;
         for (auto& ch : cur->children_)
-            if (!ch->IsDestroying() && ch->name == part) { next = ch.get(); break; }
+            if (!ch->IsDestroying() && ch->name == part) {
+                next = ch.get();
+                break;
+            }
         if (!next) return nullptr;
         cur = next;
         if (slash == std::string_view::npos) break;

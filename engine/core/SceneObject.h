@@ -135,7 +135,8 @@ template <class T> T* SceneObject::GetComponentInChildren(bool includeInactive) 
     return FindInChildren<T>(this, includeInactive);
 }
 
-template <class T> void SceneObject::CollectInChildren(const SceneObject* o, std::vector<T*>& out, bool includeInactive) {
+template <class T>
+void SceneObject::CollectInChildren(const SceneObject* o, std::vector<T*>& out, bool includeInactive) {
     if (!includeInactive && !o->activeSelf_) return;
     o->GetComponents<T>(out);
     for (auto& ch : o->children_) CollectInChildren<T>(ch.get(), out, includeInactive);

@@ -11,7 +11,7 @@ struct FrameClock {
     float unscaledDeltaTime = 0;  ///< real frame time
     float fixedTime = 0;          ///< start time of the latest physics step
     float fixedDeltaTime = 1.f / 60.f;
-    float timeScale = 1;          ///< 0 pauses every scaled clock
+    float timeScale = 1;  ///< 0 pauses every scaled clock
     int frameCount = 0;
     long fixedStepCount = 0;  ///< fixed steps run so far
     bool inFixedStep = false;

@@ -14,8 +14,8 @@ struct Affine2 {
     Vec2 Apply(Vec2 p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
     Vec2 ApplyVector(Vec2 v) const { return {a * v.x + c * v.y, b * v.x + d * v.y}; }
     Affine2 operator*(const Affine2& o) const {
-        return {a * o.a + c * o.b, b * o.a + d * o.b, a * o.c + c * o.d, b * o.c + d * o.d,
-                a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
+        return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+                b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Affine2 Inverse() const;
     static Affine2 TRS(Vec2 t, float degrees, Vec2 s);
@@ -33,25 +33,34 @@ public:
     // Code that writes these directly calls Touch() after, or uses the setters: a sleeping body or a
     // static collider hears of its object's move only through them. The setters touch only on a change.
     Vec3 localPosition{};
-    float localRotation = 0;        ///< degrees about z
+    float localRotation = 0;  ///< degrees about z
     Vec3 localScale{1, 1, 1};
     void SetLocalPosition(Vec3 p) {
-        if (p != localPosition) { localPosition = p; Touch(); }
+        if (p != localPosition) {
+            localPosition = p;
+            Touch();
+        }
     }
     void SetLocalRotation(float degrees) {
-        if (degrees != localRotation) { localRotation = degrees; Touch(); }
+        if (degrees != localRotation) {
+            localRotation = degrees;
+            Touch();
+        }
     }
     void SetLocalScale(Vec3 s) {
-        if (s != localScale) { localScale = s; TouchScale(); }
+        if (s != localScale) {
+            localScale = s;
+            TouchScale();
+        }
     }
 
-    Vec3 position() const;          ///< world position; z adds up along the parents
+    Vec3 position() const;  ///< world position; z adds up along the parents
     void SetPosition(Vec3 world);
     void SetPosition(Vec2 world) { SetPosition(Vec3{world, position().z}); }
-    float rotation() const;         ///< world rotation in degrees
+    float rotation() const;  ///< world rotation in degrees
     void SetRotation(float worldDegrees);
-    Vec3 lossyScale() const;        ///< product of the scales up the chain
-    Vec2 right() const;             ///< unit x axis of the world rotation (scale does not turn it)
+    Vec3 lossyScale() const;  ///< product of the scales up the chain
+    Vec2 right() const;       ///< unit x axis of the world rotation (scale does not turn it)
     Vec2 up() const;
 
     Affine2 LocalMatrix() const { return Affine2::TRS(localPosition.xy(), localRotation, localScale.xy()); }

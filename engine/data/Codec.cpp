@@ -93,17 +93,22 @@ Color ReadColor(const YAML::Node& n, LoadContext& ctx) {
             if (!end || *end) ctx.Fail(n, "expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
             vals[i] = static_cast<unsigned>(b);
         }
-        return Color::RGB8(static_cast<int>(vals[0]), static_cast<int>(vals[1]), static_cast<int>(vals[2]), static_cast<int>(vals[3]));
+        return Color::RGB8(static_cast<int>(vals[0]), static_cast<int>(vals[1]), static_cast<int>(vals[2]),
+                           static_cast<int>(vals[3]));
     }
     if (n.IsSequence() && (n.size() == 3 || n.size() == 4)) {
-        Color c{ReadFloat(n[0], ctx), ReadFloat(n[1], ctx), ReadFloat(n[2], ctx), n.size() == 4 ? ReadFloat(n[3], ctx) : 1.f};
+        Color c{ReadFloat(n[0], ctx), ReadFloat(n[1], ctx), ReadFloat(n[2], ctx),
+                n.size() == 4 ? ReadFloat(n[3], ctx) : 1.f};
         return c;
     }
     ctx.Fail(n, "expected a colour \"#rrggbb\", \"#rrggbbaa\" or [r, g, b, a]");
 }
 
 void WriteColor(JsonWriter& w, Color c) {
-    auto b = [](float v) { int i = static_cast<int>(v * 255.f + 0.5f); return i < 0 ? 0 : (i > 255 ? 255 : i); };
+    auto b = [](float v) {
+        int i = static_cast<int>(v * 255.f + 0.5f);
+        return i < 0 ? 0 : (i > 255 ? 255 : i);
+    };
     char buf[16];
     std::snprintf(buf, sizeof buf, "#%02x%02x%02x%02x", b(c.r), b(c.g), b(c.b), b(c.a));
     w.String(buf);
@@ -143,7 +148,9 @@ void ReadStruct(const YAML::Node& n, void* obj, const TypeInfo& type, LoadContex
     for (auto it = n.begin(); it != n.end(); ++it) {
         const FieldInfo* f = Reflection::FindFieldDeep(type, it->first.Scalar());
         if (!f) ctx.Fail(it->first, "unknown field '" + it->first.Scalar() + "' on " + type.name);
-        if (f->readOnly) ctx.Fail(it->first, "field '" + f->name + "' of " + type.name + " is internal state, not settable from data");
+        if (f->readOnly)
+            ctx.Fail(it->first,
+                     "field '" + f->name + "' of " + type.name + " is internal state, not settable from data");
         f->read(obj, it->second, ctx);
     }
 }
@@ -161,7 +168,8 @@ void ReadEventList(const YAML::Node& n, EventList& list, LoadContext& ctx) {
     if (!list.entries.empty()) ctx.CancelRefsIn(list.entries.data(), list.entries.data() + list.entries.size());
     list.entries.clear();
     if (n.IsNull()) return;
-    if (!n.IsSequence()) ctx.Fail(n, "an event list is a list of {target: {ref: ...}, component: Type, method: Name, arg: value}");
+    if (!n.IsSequence())
+        ctx.Fail(n, "an event list is a list of {target: {ref: ...}, component: Type, method: Name, arg: value}");
     list.entries.resize(n.size());
     for (size_t i = 0; i < n.size(); ++i) {
         const YAML::Node& e = n[i];
@@ -169,7 +177,8 @@ void ReadEventList(const YAML::Node& n, EventList& list, LoadContext& ctx) {
             ctx.Fail(e, "an event list entry needs target, component and method");
         for (auto it = e.begin(); it != e.end(); ++it) {
             std::string k = it->first.Scalar();
-            if (k != "target" && k != "component" && k != "method" && k != "arg") ctx.Fail(it->first, "unknown key '" + k + "' in an event list entry");
+            if (k != "target" && k != "component" && k != "method" && k != "arg")
+                ctx.Fail(it->first, "unknown key '" + k + "' in an event list entry");
         }
         EventListEntry& entry = list.entries[i];
         entry.component = ReadString(e["component"], ctx);
@@ -195,7 +204,10 @@ void ReadEventList(const YAML::Node& n, EventList& list, LoadContext& ctx) {
         ReadRef(e["target"], ctx, slot, [slot, type](SceneObject* target) -> std::string {
             slot->target = target;
             for (auto& c : target->components())
-                if (type->isInstance(c.get())) { slot->resolved = c.get(); return ""; }
+                if (type->isInstance(c.get())) {
+                    slot->resolved = c.get();
+                    return "";
+                }
             return "has no " + type->name;
         });
     }
@@ -236,10 +248,16 @@ void WriteEventList(JsonWriter& w, const EventList& list) {
     for (auto& e : list.entries) {
         w.BeginObject();
         w.Key("target");
-        if (e.target) w.String(e.target->Path()); else w.Null();
-        w.Key("component"); w.String(e.component);
-        w.Key("method"); w.String(e.method);
-        if (!e.arg.empty()) { w.Key("arg"); w.String(e.arg.AsString()); }
+        if (e.target) w.String(e.target->Path());
+        else w.Null();
+        w.Key("component");
+        w.String(e.component);
+        w.Key("method");
+        w.String(e.method);
+        if (!e.arg.empty()) {
+            w.Key("arg");
+            w.String(e.arg.AsString());
+        }
         w.EndObject();
     }
     w.EndArray();

@@ -30,12 +30,20 @@ template <class E> struct EnumTraits;
 template <class T, class = void> struct Codec;
 
 namespace detail {
-template <class T> concept HasReflect = requires { &T::Reflect; };
-template <class T> concept IsEnumReflected = std::is_enum_v<T> && requires { EnumTraits<T>::Names(); };
+template <class T>
+concept HasReflect = requires {
+    &T::Reflect;
+};
+template <class T>
+concept IsEnumReflected = std::is_enum_v<T> && requires {
+    EnumTraits<T>::Names();
+};
 template <class T> struct IsRef : std::false_type {};
 template <class T> struct IsRef<Ref<T>> : std::true_type { using Target = T; };
 template <class T> struct IsAssetPtr : std::false_type {};
-template <class T> struct IsAssetPtr<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> { using Target = T; };
+template <class T> struct IsAssetPtr<std::shared_ptr<T>> : std::bool_constant<std::is_base_of_v<Asset, T>> {
+    using Target = T;
+};
 template <class T> struct IsVector : std::false_type {};
 template <class T, class A> struct IsVector<std::vector<T, A>> : std::true_type { using Item = T; };
 
@@ -64,7 +72,9 @@ LayerMask ReadLayerMask(const YAML::Node& n, LoadContext& ctx);
 void WriteLayerMask(JsonWriter& w, LayerMask m);
 void WriteEventList(JsonWriter& w, const EventList& list);
 /// For codecs of run-time state (dumped, never data): a data file that names such a field is refused.
-[[noreturn]] inline void RefuseStateRead(const YAML::Node& n, LoadContext& c) { c.Fail(n, "is run-time state, not data"); }
+[[noreturn]] inline void RefuseStateRead(const YAML::Node& n, LoadContext& c) {
+    c.Fail(n, "is run-time state, not data");
+}
 }  // namespace detail
 
 template <> struct Codec<float> {
@@ -93,11 +103,22 @@ template <> struct Codec<std::string> {
 };
 template <> struct Codec<Vec2> {
     static void Read(const YAML::Node& n, Vec2& v, LoadContext& c) { v = detail::ReadVec2(n, c); }
-    static void Write(JsonWriter& w, Vec2 v) { w.BeginArray(); w.Number(v.x); w.Number(v.y); w.EndArray(); }
+    static void Write(JsonWriter& w, Vec2 v) {
+        w.BeginArray();
+        w.Number(v.x);
+        w.Number(v.y);
+        w.EndArray();
+    }
 };
 template <> struct Codec<Vec3> {
     static void Read(const YAML::Node& n, Vec3& v, LoadContext& c) { v = detail::ReadVec3(n, c); }
-    static void Write(JsonWriter& w, Vec3 v) { w.BeginArray(); w.Number(v.x); w.Number(v.y); w.Number(v.z); w.EndArray(); }
+    static void Write(JsonWriter& w, Vec3 v) {
+        w.BeginArray();
+        w.Number(v.x);
+        w.Number(v.y);
+        w.Number(v.z);
+        w.EndArray();
+    }
 };
 template <> struct Codec<Color> {
     static void Read(const YAML::Node& n, Color& v, LoadContext& c) { v = detail::ReadColor(n, c); }
@@ -120,17 +141,23 @@ template <> struct Codec<EventList> {
 };
 
 template <class E> struct Codec<E, std::enable_if_t<detail::IsEnumReflected<E>>> {
-    static void Read(const YAML::Node& n, E& v, LoadContext& c) { v = static_cast<E>(detail::ReadEnum(n, c, EnumTraits<E>::Names())); }
+    static void Read(const YAML::Node& n, E& v, LoadContext& c) {
+        v = static_cast<E>(detail::ReadEnum(n, c, EnumTraits<E>::Names()));
+    }
     static void Write(JsonWriter& w, E v) {
         auto& names = EnumTraits<E>::Names();
         auto i = static_cast<size_t>(v);
-        if (i < names.size()) w.String(names[i]); else w.Int(static_cast<long long>(i));
+        if (i < names.size()) w.String(names[i]);
+        else w.Int(static_cast<long long>(i));
     }
 };
 
 template <class T> struct Codec<std::vector<T>> {
     static void Read(const YAML::Node& n, std::vector<T>& v, LoadContext& c) {
-        if (n.IsNull()) { v.clear(); return; }
+        if (n.IsNull()) {
+            v.clear();
+            return;
+        }
         if (!n.IsSequence()) c.Fail(n, "expected a list");
         if (!v.empty()) c.CancelRefsIn(v.data(), v.data() + v.size());
         v.clear();
@@ -162,7 +189,10 @@ template <class T> struct Codec<Ref<T>> {
         });
     }
     static void Write(JsonWriter& w, const Ref<T>& v) {
-        if (!v) { w.Null(); return; }
+        if (!v) {
+            w.Null();
+            return;
+        }
         if constexpr (std::is_same_v<T, SceneObject>) w.String(detail::PathOf(v.get()));
         else w.String(detail::PathOf(detail::OwnerOf(v.get())));
     }
@@ -170,17 +200,25 @@ template <class T> struct Codec<Ref<T>> {
 
 template <class A> struct Codec<std::shared_ptr<A>, std::enable_if_t<std::is_base_of_v<Asset, A>>> {
     static void Read(const YAML::Node& n, std::shared_ptr<A>& v, LoadContext& c) {
-        if (n.IsNull()) { v.reset(); return; }
+        if (n.IsNull()) {
+            v.reset();
+            return;
+        }
         std::string name = detail::ReadString(n, c);
         std::string error;
         v = Assets::Load<A>(name, error);
         if (!v) c.Fail(n, "missing asset '" + name + "'" + (error.empty() ? "" : ": " + error));
     }
-    static void Write(JsonWriter& w, const std::shared_ptr<A>& v) { if (v) w.String(v->name); else w.Null(); }
+    static void Write(JsonWriter& w, const std::shared_ptr<A>& v) {
+        if (v) w.String(v->name);
+        else w.Null();
+    }
 };
 
 template <class S> struct Codec<S, std::enable_if_t<detail::HasReflect<S> && !std::is_base_of_v<Component, S>>> {
-    static void Read(const YAML::Node& n, S& v, LoadContext& c) { detail::ReadStruct(n, &v, detail::StructType(typeid(S)), c); }
+    static void Read(const YAML::Node& n, S& v, LoadContext& c) {
+        detail::ReadStruct(n, &v, detail::StructType(typeid(S)), c);
+    }
     static void Write(JsonWriter& w, const S& v) { detail::WriteStruct(w, &v, detail::StructType(typeid(S))); }
 };
 
@@ -197,10 +235,10 @@ template <class S> struct Codec<S*, std::enable_if_t<detail::HasReflect<S> && !s
 }  // namespace engine
 
 /// At global scope after an enum: its value names in order, so data may name them ("Shield", "Equation").
-#define REFLECT_ENUM(E, ...)                                                       \
-    template <> struct engine::EnumTraits<E> {                                     \
-        static const std::vector<std::string_view>& Names() {                      \
-            static const std::vector<std::string_view> names{__VA_ARGS__};         \
-            return names;                                                          \
-        }                                                                          \
+#define REFLECT_ENUM(E, ...)                                               \
+    template <> struct engine::EnumTraits<E> {                             \
+        static const std::vector<std::string_view>& Names() {              \
+            static const std::vector<std::string_view> names{__VA_ARGS__}; \
+            return names;                                                  \
+        }                                                                  \
     };

@@ -86,14 +86,26 @@ float Value::AsFloat() const {
     if (auto* x = std::get_if<Vec2>(&v)) return x->x;
     if (auto* i = std::get_if<int>(&v)) return static_cast<float>(*i);
     if (auto* b = std::get_if<bool>(&v)) return *b ? 1.f : 0.f;
-    if (auto* s = std::get_if<std::string>(&v)) { try { return std::stof(*s); } catch (...) { return 0; } }
+    if (auto* s = std::get_if<std::string>(&v)) {
+        try {
+            return std::stof(*s);
+        } catch (...) {
+            return 0;
+        }
+    }
     return 0;
 }
 int Value::AsInt() const {
     if (auto* i = std::get_if<int>(&v)) return *i;
     if (auto* f = std::get_if<float>(&v)) return static_cast<int>(*f);
     if (auto* b = std::get_if<bool>(&v)) return *b ? 1 : 0;
-    if (auto* s = std::get_if<std::string>(&v)) { try { return std::stoi(*s); } catch (...) { return 0; } }
+    if (auto* s = std::get_if<std::string>(&v)) {
+        try {
+            return std::stoi(*s);
+        } catch (...) {
+            return 0;
+        }
+    }
     return 0;
 }
 bool Value::AsBool() const {
@@ -123,15 +135,20 @@ struct Registry {
     std::map<std::string, TypeInfo*, std::less<>> byName;
     std::map<std::type_index, TypeInfo*> byType;
 };
-Registry& Reg() { static Registry r; return r; }
+Registry& Reg() {
+    static Registry r;
+    return r;
+}
 }  // namespace
 
 const FieldInfo* TypeInfo::FindField(std::string_view n) const {
-    for (auto& f : fields) if (f.name == n) return &f;
+    for (auto& f : fields)
+        if (f.name == n) return &f;
     return nullptr;
 }
 const OperationInfo* TypeInfo::FindOperation(std::string_view n) const {
-    for (auto& o : operations) if (o.name == n) return &o;
+    for (auto& o : operations)
+        if (o.name == n) return &o;
     return nullptr;
 }
 
@@ -287,7 +304,10 @@ void Assets::ClearCache() {
     std::lock_guard lock(CacheLock());
     Cache().clear();
 }
-void Assets::SetRoots(std::vector<std::string> roots) { RootList() = std::move(roots); ClearCache(); }
+void Assets::SetRoots(std::vector<std::string> roots) {
+    RootList() = std::move(roots);
+    ClearCache();
+}
 const std::vector<std::string>& Assets::Roots() { return RootList(); }
 
 bool Assets::IsSafeRelativePath(const std::string& rel) {

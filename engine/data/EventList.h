@@ -18,7 +18,7 @@ struct EventListEntry {
     std::string component;
     std::string method;
     Value arg;
-    Ref<Component> resolved;               ///< set at load
+    Ref<Component> resolved;  ///< set at load
     const OperationInfo* operation = nullptr;
 };
 

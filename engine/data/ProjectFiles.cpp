@@ -51,7 +51,8 @@ void ProjectFiles::LoadProject(const std::string& path, const std::string& name)
     }
     if (auto f = doc["fixedDeltaTime"]) {
         s.fixedDeltaTime = detail::ReadFloat(f, ctx);
-        if (s.fixedDeltaTime <= 0 || s.fixedDeltaTime > 0.25f) ctx.Fail(f, "fixedDeltaTime must be in (0, 0.25] seconds");
+        if (s.fixedDeltaTime <= 0 || s.fixedDeltaTime > 0.25f)
+            ctx.Fail(f, "fixedDeltaTime must be in (0, 0.25] seconds");
     }
     if (auto g = doc["gravity"]) s.gravity = detail::ReadVec2(g, ctx);
     ProjectSettings::instance() = s;
@@ -62,7 +63,8 @@ BuildSettings ProjectFiles::LoadBuild(const std::string& path, const std::string
     YAML::Node doc = ParseYamlFile(path, name);
     LoadContext ctx(name);
     BuildSettings b;
-    if (!doc.IsMap() || !doc["scenes"] || !doc["scenes"].IsSequence()) ctx.Fail(doc, "build.yaml needs a list 'scenes'");
+    if (!doc.IsMap() || !doc["scenes"] || !doc["scenes"].IsSequence())
+        ctx.Fail(doc, "build.yaml needs a list 'scenes'");
     for (auto it = doc.begin(); it != doc.end(); ++it)
         if (it->first.Scalar() != "scenes" && it->first.Scalar() != "testScenes")
             ctx.Fail(it->first, "unknown key '" + it->first.Scalar() + "'");
@@ -74,7 +76,8 @@ BuildSettings ProjectFiles::LoadBuild(const std::string& path, const std::string
                 ctx.Fail(s, "'" + n + "' is not a scene name");
             if (!seen.insert(n).second) ctx.Fail(s, "scene '" + n + "' is listed twice");
             std::string err;
-            if (Assets::ResolvePath("scenes/" + n + ".yaml", err).empty()) ctx.Fail(s, "no scene file scenes/" + n + ".yaml");
+            if (Assets::ResolvePath("scenes/" + n + ".yaml", err).empty())
+                ctx.Fail(s, "no scene file scenes/" + n + ".yaml");
             out.push_back(n);
         }
     };

@@ -31,7 +31,9 @@
 #include "engine/core/InputValue.h"
 #include "engine/data/Value.h"
 
-namespace YAML { class Node; }
+namespace YAML {
+class Node;
+}
 
 namespace engine {
 
@@ -89,41 +91,56 @@ public:
     static std::vector<const TypeInfo*> All();
 };
 
-template <class T>
-class TypeBuilder {
+template <class T> class TypeBuilder {
 public:
     explicit TypeBuilder(TypeInfo& info) : info_(info) {}
 
-    template <class V> TypeBuilder& Field(std::string name, V T::*member) { Add(std::move(name), member, false); return *this; }
-    template <class V> TypeBuilder& Private(std::string name, V T::*member) { Add(std::move(name), member, true); return *this; }
+    template <class V> TypeBuilder& Field(std::string name, V T::*member) {
+        Add(std::move(name), member, false);
+        return *this;
+    }
+    template <class V> TypeBuilder& Private(std::string name, V T::*member) {
+        Add(std::move(name), member, true);
+        return *this;
+    }
 
     TypeBuilder& Operation(std::string name, void (T::*m)()) {
-        info_.operations.push_back({std::move(name), ArgKind::None, [m](void* o, const Value&) { (static_cast<T*>(o)->*m)(); }});
+        info_.operations.push_back(
+            {std::move(name), ArgKind::None, [m](void* o, const Value&) { (static_cast<T*>(o)->*m)(); }});
         return *this;
     }
     TypeBuilder& Operation(std::string name, void (T::*m)(float)) {
-        info_.operations.push_back({std::move(name), ArgKind::Float, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(a.AsFloat()); }});
+        info_.operations.push_back(
+            {std::move(name), ArgKind::Float, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(a.AsFloat()); }});
         return *this;
     }
     TypeBuilder& Operation(std::string name, void (T::*m)(int)) {
-        info_.operations.push_back({std::move(name), ArgKind::Int, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(a.AsInt()); }});
+        info_.operations.push_back(
+            {std::move(name), ArgKind::Int, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(a.AsInt()); }});
         return *this;
     }
     TypeBuilder& Operation(std::string name, void (T::*m)(bool)) {
-        info_.operations.push_back({std::move(name), ArgKind::Bool, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(a.AsBool()); }});
+        info_.operations.push_back(
+            {std::move(name), ArgKind::Bool, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(a.AsBool()); }});
         return *this;
     }
     TypeBuilder& Operation(std::string name, void (T::*m)(const std::string&)) {
-        info_.operations.push_back({std::move(name), ArgKind::String, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(a.AsString()); }});
+        info_.operations.push_back({std::move(name), ArgKind::String,
+                                    [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(a.AsString()); }});
         return *this;
     }
     /// An input handler (OnJump(InputValue)); PlayerInput calls these by action name.
     TypeBuilder& Operation(std::string name, void (T::*m)(InputValue)) {
-        info_.operations.push_back({std::move(name), ArgKind::Input, [m](void* o, const Value& a) { (static_cast<T*>(o)->*m)(InputValue{a.AsVec2()}); }});
+        info_.operations.push_back({std::move(name), ArgKind::Input, [m](void* o, const Value& a) {
+                                        (static_cast<T*>(o)->*m)(InputValue{a.AsVec2()});
+                                    }});
         return *this;
     }
     /// Fields and operations of a registered base class apply to this type too.
-    template <class B> TypeBuilder& Base() { info_.bases.emplace_back(typeid(B)); return *this; }
+    template <class B> TypeBuilder& Base() {
+        info_.bases.emplace_back(typeid(B));
+        return *this;
+    }
 
 private:
     template <class V> void Add(std::string name, V T::*member, bool readOnly);
@@ -138,34 +155,37 @@ template <class T> bool RegisterStructType(const char* name);
 }  // namespace engine
 
 /// Inside a class: declares its Reflect function and lets the registry see private fields.
-#define REFLECT_TYPE(T)                                      \
-public:                                                      \
-    static void Reflect(::engine::TypeBuilder<T>& t);        \
+#define REFLECT_TYPE(T)                               \
+public:                                               \
+    static void Reflect(::engine::TypeBuilder<T>& t); \
+                                                      \
 private:
 
 #define GC_CONCAT_INNER(a, b) a##b
 #define GC_CONCAT(a, b) GC_CONCAT_INNER(a, b)
 /// In the .cpp next to the class, inside its namespace: registers a component type by its name.
-#define REGISTER_COMPONENT(T) \
-    [[maybe_unused]] static const bool GC_CONCAT(gc_registered_, __COUNTER__) = ::engine::detail::RegisterComponentType<T>(#T);
+#define REGISTER_COMPONENT(T)                                                   \
+    [[maybe_unused]] static const bool GC_CONCAT(gc_registered_, __COUNTER__) = \
+        ::engine::detail::RegisterComponentType<T>(#T);
 /// Registers a plain struct with a Reflect function (a nested serialisable value such as a stopwatch).
-#define REGISTER_STRUCT(T) \
-    [[maybe_unused]] static const bool GC_CONCAT(gc_registered_, __COUNTER__) = ::engine::detail::RegisterStructType<T>(#T);
+#define REGISTER_STRUCT(T)                                                      \
+    [[maybe_unused]] static const bool GC_CONCAT(gc_registered_, __COUNTER__) = \
+        ::engine::detail::RegisterStructType<T>(#T);
 
 #include "engine/core/Component.h"
 #include "engine/data/Codec.h"
 
 namespace engine {
 
-template <class T>
-template <class V>
-void TypeBuilder<T>::Add(std::string name, V T::*member, bool readOnly) {
+template <class T> template <class V> void TypeBuilder<T>::Add(std::string name, V T::*member, bool readOnly) {
     FieldInfo f;
     f.name = std::move(name);
     f.readOnly = readOnly;
     f.valueType = typeid(V);
     f.address = [member](void* o) -> void* { return &(static_cast<T*>(o)->*member); };
-    f.read = [member](void* o, const YAML::Node& n, LoadContext& ctx) { Codec<V>::Read(n, static_cast<T*>(o)->*member, ctx); };
+    f.read = [member](void* o, const YAML::Node& n, LoadContext& ctx) {
+        Codec<V>::Read(n, static_cast<T*>(o)->*member, ctx);
+    };
     f.write = [member](const void* o, JsonWriter& w) { Codec<V>::Write(w, static_cast<const T*>(o)->*member); };
     info_.fields.push_back(std::move(f));
 }

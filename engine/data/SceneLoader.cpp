@@ -25,8 +25,8 @@ std::map<std::string, SceneLoader::SectionHandler>& Sections() {
     return s;
 }
 
-const std::set<std::string> kObjectKeys{"name", "template", "position", "rotation", "scale", "tag",
-                                        "layer", "active", "components", "children", "set"};
+const std::set<std::string> kObjectKeys{"name",  "template", "position",   "rotation", "scale", "tag",
+                                        "layer", "active",   "components", "children", "set"};
 
 void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int depth);
 
@@ -53,7 +53,10 @@ void ReadComponent(SceneObject& obj, const YAML::Node& item, LoadContext& ctx) {
     if (!type || !type->isComponent) ctx.Fail(item, "unknown component '" + typeName + "'");
     Component* target = nullptr;
     for (auto& c : obj.components())
-        if (Reflection::Of(c.get()) == type) { target = c.get(); break; }
+        if (Reflection::Of(c.get()) == type) {
+            target = c.get();
+            break;
+        }
     if (!target) {
         if (!type->create) ctx.Fail(item, "component '" + typeName + "' cannot be created from data");
         target = obj.AddComponentInstance(type->create());
@@ -65,7 +68,8 @@ void ReadComponent(SceneObject& obj, const YAML::Node& item, LoadContext& ctx) {
         std::string fname = it->first.Scalar();
         const FieldInfo* f = Reflection::FindFieldDeep(*type, fname);
         if (!f) ctx.Fail(it->first, "unknown field '" + fname + "' on " + typeName);
-        if (f->readOnly) ctx.Fail(it->first, "field '" + fname + "' of " + typeName + " is internal state, not settable from data");
+        if (f->readOnly)
+            ctx.Fail(it->first, "field '" + fname + "' of " + typeName + " is internal state, not settable from data");
         f->read(self, it->second, ctx);
     }
 }
@@ -88,11 +92,16 @@ void ApplySet(SceneObject& obj, const YAML::Node& set, LoadContext& ctx) {
         if (!type) ctx.Fail(it->first, "unknown component '" + typeName + "'");
         Component* comp = nullptr;
         for (auto& c : target->components())
-            if (type->isInstance && type->isInstance(c.get())) { comp = c.get(); break; }
+            if (type->isInstance && type->isInstance(c.get())) {
+                comp = c.get();
+                break;
+            }
         if (!comp) ctx.Fail(it->first, "'" + (path.empty() ? obj.name : path) + "' has no " + typeName);
         const FieldInfo* f = Reflection::FindFieldDeep(*type, fieldName);
         if (!f) ctx.Fail(it->first, "unknown field '" + fieldName + "' on " + typeName);
-        if (f->readOnly) ctx.Fail(it->first, "field '" + fieldName + "' of " + typeName + " is internal state, not settable from data");
+        if (f->readOnly)
+            ctx.Fail(it->first,
+                     "field '" + fieldName + "' of " + typeName + " is internal state, not settable from data");
         f->read(type->fromComponent(comp), it->second, ctx);
     }
 }
@@ -101,7 +110,8 @@ void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int 
     if (!entry.IsMap()) ctx.Fail(entry, "an object entry must be a map");
     if (depth > kMaxTemplateDepth) ctx.Fail(entry, "templates nest too deep (does a template include itself?)");
     for (auto it = entry.begin(); it != entry.end(); ++it)
-        if (!kObjectKeys.count(it->first.Scalar())) ctx.Fail(it->first, "unknown key '" + it->first.Scalar() + "' in an object entry");
+        if (!kObjectKeys.count(it->first.Scalar()))
+            ctx.Fail(it->first, "unknown key '" + it->first.Scalar() + "' in an object entry");
 
     if (auto tn = entry["template"]) {
         auto t = LoadTemplateAt(tn, detail::ReadString(tn, ctx), ctx);
@@ -121,8 +131,14 @@ void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int 
     if (auto n = entry["position"]) obj.transform.localPosition = detail::ReadVec3(n, ctx);
     if (auto n = entry["rotation"]) obj.transform.localRotation = detail::ReadFloat(n, ctx);
     if (auto n = entry["scale"]) {
-        if (n.IsScalar()) { float s = detail::ReadFloat(n, ctx); obj.transform.localScale = {s, s, 1}; }
-        else { Vec3 s = detail::ReadVec3(n, ctx); if (n.size() == 2) s.z = 1; obj.transform.localScale = s; }
+        if (n.IsScalar()) {
+            float s = detail::ReadFloat(n, ctx);
+            obj.transform.localScale = {s, s, 1};
+        } else {
+            Vec3 s = detail::ReadVec3(n, ctx);
+            if (n.size() == 2) s.z = 1;
+            obj.transform.localScale = s;
+        }
     }
     if (auto n = entry["tag"]) {
         std::string tag = detail::ReadString(n, ctx);
@@ -135,8 +151,13 @@ void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int 
         if (n.IsScalar()) {
             layer = Layers::NameToLayer(n.Scalar());
             if (layer < 0) {
-                try { layer = std::stoi(n.Scalar()); } catch (...) { layer = -1; }
-                if (layer < 0 || layer > 31 || !std::all_of(n.Scalar().begin(), n.Scalar().end(), ::isdigit)) layer = -1;
+                try {
+                    layer = std::stoi(n.Scalar());
+                } catch (...) {
+                    layer = -1;
+                }
+                if (layer < 0 || layer > 31 || !std::all_of(n.Scalar().begin(), n.Scalar().end(), ::isdigit))
+                    layer = -1;
             }
         }
         if (layer < 0) ctx.Fail(n, "unknown layer '" + (n.IsScalar() ? n.Scalar() : std::string("?")) + "'");
@@ -157,17 +178,28 @@ void BuildInto(SceneObject& obj, const YAML::Node& entry, LoadContext& ctx, int 
 
 void CollectByName(SceneObject* o, std::string_view name, SceneObject*& found) {
     if (found) return;
-    if (o->name == name && !o->IsDestroying()) { found = o; return; }
+    if (o->name == name && !o->IsDestroying()) {
+        found = o;
+        return;
+    }
     for (auto& ch : o->children()) CollectByName(ch.get(), name, found);
 }
 
 // Resolves a path; returns "" and sets out, or returns the error.
-std::string ResolvePath(const LoadContext::PendingRef& p, const std::vector<SceneObject*>& roots, const Runtime* live, SceneObject*& out) {
+std::string ResolvePath(const LoadContext::PendingRef& p, const std::vector<SceneObject*>& roots, const Runtime* live,
+                        SceneObject*& out) {
     out = nullptr;
     if (!p.path.empty() && p.path[0] == '@') {
         std::string name = p.path.substr(1);
-        for (SceneObject* r : roots) { CollectByName(r, name, out); if (out) return ""; }
-        if (live) for (auto& r : live->roots()) { CollectByName(r.get(), name, out); if (out) return ""; }
+        for (SceneObject* r : roots) {
+            CollectByName(r, name, out);
+            if (out) return "";
+        }
+        if (live)
+            for (auto& r : live->roots()) {
+                CollectByName(r.get(), name, out);
+                if (out) return "";
+            }
         return "dangling reference '" + p.path + "': no object of that name";
     }
     std::vector<std::string_view> parts;
@@ -183,7 +215,11 @@ std::string ResolvePath(const LoadContext::PendingRef& p, const std::vector<Scen
     if (!cur) {
         if (parts.empty()) return "empty reference";
         int matches = 0;
-        for (SceneObject* r : roots) if (r->name == parts[0]) { if (!matches) cur = r; ++matches; }
+        for (SceneObject* r : roots)
+            if (r->name == parts[0]) {
+                if (!matches) cur = r;
+                ++matches;
+            }
         if (matches == 0) return "dangling reference '" + p.path + "': no object '" + std::string(parts[0]) + "'";
         if (matches > 1) return "reference '" + p.path + "' matches " + std::to_string(matches) + " objects";
         i = 1;
@@ -192,8 +228,14 @@ std::string ResolvePath(const LoadContext::PendingRef& p, const std::vector<Scen
         if (parts[i] == "." || parts[i].empty()) continue;
         SceneObject* next = nullptr;
         int matches = 0;
-        for (auto& ch : cur->children()) if (ch->name == parts[i]) { if (!matches) next = ch.get(); ++matches; }
-        if (matches == 0) return "dangling reference '" + p.path + "': no object '" + std::string(parts[i]) + "' under '" + cur->name + "'";
+        for (auto& ch : cur->children())
+            if (ch->name == parts[i]) {
+                if (!matches) next = ch.get();
+                ++matches;
+            }
+        if (matches == 0)
+            return "dangling reference '" + p.path + "': no object '" + std::string(parts[i]) + "' under '" +
+                   cur->name + "'";
         if (matches > 1) return "reference '" + p.path + "' matches " + std::to_string(matches) + " objects";
         cur = next;
     }

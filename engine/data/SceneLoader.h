@@ -56,6 +56,7 @@ public:
 /// Spawns a template into the running scene at a world position and rotation (degrees), optionally under
 /// a parent; returns the new root or nullptr (logged) when the template cannot be built.
 SceneObject* Spawn(const Template& t, Vec3 position, float rotation = 0, SceneObject* parent = nullptr);
-SceneObject* Spawn(const std::shared_ptr<Template>& t, Vec3 position, float rotation = 0, SceneObject* parent = nullptr);
+SceneObject* Spawn(const std::shared_ptr<Template>& t, Vec3 position, float rotation = 0,
+                   SceneObject* parent = nullptr);
 
 }  // namespace engine

@@ -10,7 +10,10 @@
 
 namespace engine {
 namespace {
-BuildSettings& TheBuild() { static BuildSettings b; return b; }
+BuildSettings& TheBuild() {
+    static BuildSettings b;
+    return b;
+}
 
 // A scene built ahead of its load. The builder thread alone touches `lines` until the future is ready.
 struct PreparedScene {
@@ -67,7 +70,9 @@ void PrepareResolved(const Runtime::SceneInfo& info) {
     try {
         prepared->build = std::async(std::launch::async, [path = info.path, lines = &prepared->lines] {
             Log::HoldLines(lines);
-            struct Release { ~Release() { Log::HoldLines(nullptr); } } release;
+            struct Release {
+                ~Release() { Log::HoldLines(nullptr); }
+            } release;
             return SceneLoader::BuildScene(path, path);
         });
     } catch (const std::system_error&) {
@@ -101,7 +106,8 @@ const BuildSettings& Scenes::Build() { return TheBuild(); }
 bool Scenes::Resolve(int index, Runtime::SceneInfo& out, std::string& error) {
     auto& b = TheBuild();
     if (index < 0 || index >= static_cast<int>(b.scenes.size())) {
-        error = "scene index " + std::to_string(index) + " is outside the build (" + std::to_string(b.scenes.size()) + " scenes)";
+        error = "scene index " + std::to_string(index) + " is outside the build (" + std::to_string(b.scenes.size()) +
+                " scenes)";
         return false;
     }
     return Resolve(b.scenes[static_cast<size_t>(index)], out, error);
@@ -111,15 +117,24 @@ bool Scenes::Resolve(std::string_view arg, Runtime::SceneInfo& out, std::string&
     std::string s(arg);
     if (s.size() > 5 && s.ends_with(".yaml")) {
         std::error_code ec;
-        if (!std::filesystem::is_regular_file(s, ec)) { error = "no scene file " + s; return false; }
+        if (!std::filesystem::is_regular_file(s, ec)) {
+            error = "no scene file " + s;
+            return false;
+        }
         out.path = s;
         out.name = std::filesystem::path(s).stem().string();
         out.buildIndex = TheBuild().IndexOf(out.name);
         return true;
     }
-    if (!Assets::IsSafeRelativePath(s) || s.find('/') != std::string::npos) { error = "'" + s + "' is not a scene name"; return false; }
+    if (!Assets::IsSafeRelativePath(s) || s.find('/') != std::string::npos) {
+        error = "'" + s + "' is not a scene name";
+        return false;
+    }
     std::string path = Assets::ResolvePath("scenes/" + s + ".yaml", error);
-    if (path.empty()) { error = "no scene named '" + s + "'"; return false; }
+    if (path.empty()) {
+        error = "no scene named '" + s + "'";
+        return false;
+    }
     out.path = path;
     out.name = s;
     out.buildIndex = TheBuild().IndexOf(s);

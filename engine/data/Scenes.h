@@ -16,6 +16,7 @@ class AsyncLoad {
 public:
     explicit AsyncLoad(int targetLoadCount) : target_(targetLoadCount) {}
     bool isDone() const;
+
 private:
     int target_;
 };

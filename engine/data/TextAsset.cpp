@@ -11,13 +11,22 @@ size_t FindInvalid(std::string_view s) {
     size_t i = 0, n = s.size();
     while (i < n) {
         auto b = static_cast<unsigned char>(s[i]);
-        if (b < 0x80) { ++i; continue; }
+        if (b < 0x80) {
+            ++i;
+            continue;
+        }
         size_t len;
         unsigned cp;
-        if (b >= 0xC2 && b <= 0xDF) { len = 2; cp = b & 0x1F; }
-        else if (b >= 0xE0 && b <= 0xEF) { len = 3; cp = b & 0x0F; }
-        else if (b >= 0xF0 && b <= 0xF4) { len = 4; cp = b & 0x07; }
-        else return i;  // a continuation byte on its own, or a lead byte that only overlong forms use
+        if (b >= 0xC2 && b <= 0xDF) {
+            len = 2;
+            cp = b & 0x1F;
+        } else if (b >= 0xE0 && b <= 0xEF) {
+            len = 3;
+            cp = b & 0x0F;
+        } else if (b >= 0xF0 && b <= 0xF4) {
+            len = 4;
+            cp = b & 0x07;
+        } else return i;  // a continuation byte on its own, or a lead byte that only overlong forms use
         if (n - i < len) return i;
         for (size_t k = 1; k < len; ++k) {
             auto c = static_cast<unsigned char>(s[i + k]);
@@ -64,10 +73,13 @@ std::shared_ptr<TextAsset> TextAsset::FromBytes(std::string bytes, const std::st
     if (size_t bad = utf8::FindInvalid(bytes); bad != std::string::npos) {
         int line = 1, column = 1;
         for (size_t i = 0; i < bad; ++i) {
-            if (bytes[i] == '\n') { ++line; column = 1; }
-            else if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) ++column;
+            if (bytes[i] == '\n') {
+                ++line;
+                column = 1;
+            } else if ((static_cast<unsigned char>(bytes[i]) & 0xC0) != 0x80) ++column;
         }
-        error = displayName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": the text is not valid UTF-8";
+        error =
+            displayName + ":" + std::to_string(line) + ":" + std::to_string(column) + ": the text is not valid UTF-8";
         return nullptr;
     }
     auto asset = std::make_shared<TextAsset>();

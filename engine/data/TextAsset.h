@@ -13,7 +13,8 @@ namespace engine {
 
 class TextAsset : public Asset {
 public:
-    static constexpr size_t kMaxBytes = size_t{256} * 1024;  ///< a script is a few kilobytes; anything this big is a mistake
+    static constexpr size_t kMaxBytes =
+        size_t{256} * 1024;  ///< a script is a few kilobytes; anything this big is a mistake
 
     std::string text;  ///< the file's contents, valid UTF-8 without a byte-order mark
 

@@ -15,8 +15,7 @@ YAML::Node ParseYamlAsset(const std::string& name, std::string& displayName);
 
 /// Registers the loader of a YAML asset type built by T::FromNode(doc, displayName); a failure returns the
 /// reason with its file and line.
-template <class T>
-bool RegisterYamlAsset() {
+template <class T> bool RegisterYamlAsset() {
     Assets::SetLoader<T>([](const std::string& name, std::string& error) -> std::shared_ptr<Asset> {
         try {
             std::string display;

@@ -26,7 +26,8 @@ public:
     }
     void OnDocumentEnd() override {}
     void OnNull(const YAML::Mark& mark, YAML::anchor_t anchor) override { Leaf(mark, anchor, nullptr); }
-    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, const std::string& value) override {
+    void OnScalar(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                  const std::string& value) override {
         Leaf(mark, anchor, &value);
     }
     void OnAlias(const YAML::Mark& mark, YAML::anchor_t anchor) override {
@@ -37,11 +38,13 @@ public:
         NoteKey(mark, nullptr);
         Count(mark, size.nodes, static_cast<int>(open_.size()) + size.depth);
     }
-    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override {
+    void OnSequenceStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                         YAML::EmitterStyle::value) override {
         Open(mark, anchor, false);
     }
     void OnSequenceEnd() override { Close(); }
-    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor, YAML::EmitterStyle::value) override {
+    void OnMapStart(const YAML::Mark& mark, const std::string&, YAML::anchor_t anchor,
+                    YAML::EmitterStyle::value) override {
         Open(mark, anchor, true);
     }
     void OnMapEnd() override { Close(); }
@@ -57,8 +60,8 @@ private:
         bool expectKey = true;
         std::set<std::string> keys;
         long long startNodes;
-        int depth;     // nesting of this container (1 for a top-level one)
-        int deepest;   // the deepest nesting reached inside it, aliases expanded
+        int depth;    // nesting of this container (1 for a top-level one)
+        int deepest;  // the deepest nesting reached inside it, aliases expanded
     };
 
     [[noreturn]] void Refuse(const YAML::Mark& mark, std::string message) {
@@ -117,8 +120,7 @@ std::optional<YamlProblem> CheckYaml(const std::string& text, const YamlLimits& 
     Checker checker(limits);
     try {
         YAML::Parser parser(in);
-        while (parser.HandleNextDocument(checker)) {
-        }
+        while (parser.HandleNextDocument(checker)) {}
     } catch (const Refused& r) {
         return r.problem;
     } catch (const YAML::Exception&) {

@@ -10,8 +10,10 @@ namespace engine {
 
 YAML::Node ParseYamlText(const std::string& text, const std::string& displayName) {
     if (text.size() > kMaxYamlFileBytes)
-        throw DataError::At(displayName, 1, 1, "the file is larger than " + std::to_string(kMaxYamlFileBytes >> 20) + " MB");
-    if (auto problem = CheckYaml(text)) throw DataError::At(displayName, problem->line, problem->column, problem->message);
+        throw DataError::At(displayName, 1, 1,
+                            "the file is larger than " + std::to_string(kMaxYamlFileBytes >> 20) + " MB");
+    if (auto problem = CheckYaml(text))
+        throw DataError::At(displayName, problem->line, problem->column, problem->message);
     try {
         return YAML::Load(text);
     } catch (const YAML::Exception& e) {

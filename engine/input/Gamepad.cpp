@@ -13,9 +13,9 @@ namespace {
 
 // Names of SDL_CONTROLLER_BUTTON_A .. SDL_CONTROLLER_BUTTON_DPAD_RIGHT, in SDL's order.
 constexpr const char* kButtonNames[] = {
-    "buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "select", "guide", "start",
-    "leftStickPress", "rightStickPress", "leftShoulder", "rightShoulder",
-    "dpad/up", "dpad/down", "dpad/left", "dpad/right",
+    "buttonSouth",   "buttonEast", "buttonWest",     "buttonNorth",     "select",
+    "guide",         "start",      "leftStickPress", "rightStickPress", "leftShoulder",
+    "rightShoulder", "dpad/up",    "dpad/down",      "dpad/left",       "dpad/right",
 };
 constexpr const char* kOtherNames[] = {"leftTrigger", "rightTrigger"};
 constexpr const char* kVectorNames[] = {"dpad", "leftStick", "rightStick"};
@@ -27,13 +27,16 @@ float AxisValue(int16_t v) { return std::max(-1.f, static_cast<float>(v) / 32767
 }  // namespace
 
 bool Gamepad::IsControlName(std::string_view name) {
-    for (auto* n : kButtonNames) if (name == n) return true;
-    for (auto* n : kOtherNames) if (name == n) return true;
+    for (auto* n : kButtonNames)
+        if (name == n) return true;
+    for (auto* n : kOtherNames)
+        if (name == n) return true;
     return IsVectorControl(name);
 }
 
 bool Gamepad::IsVectorControl(std::string_view name) {
-    for (auto* n : kVectorNames) if (name == n) return true;
+    for (auto* n : kVectorNames)
+        if (name == n) return true;
     return false;
 }
 
@@ -59,12 +62,14 @@ Gamepad::~Gamepad() {
 }
 
 SDL_GameController* Gamepad::active() const {
-    for (auto& o : open_) if (o.instance == lastInstance_) return o.controller;
+    for (auto& o : open_)
+        if (o.instance == lastInstance_) return o.controller;
     return open_.empty() ? nullptr : open_.back().controller;
 }
 
 void Gamepad::UpdateDpad() {
-    Vec2 v{controls_.Get(dpad_[3]).x - controls_.Get(dpad_[2]).x, controls_.Get(dpad_[0]).x - controls_.Get(dpad_[1]).x};
+    Vec2 v{controls_.Get(dpad_[3]).x - controls_.Get(dpad_[2]).x,
+           controls_.Get(dpad_[0]).x - controls_.Get(dpad_[1]).x};
     controls_.Set(dpadVector_, v.Normalized() * std::min(1.f, v.Length()));
 }
 
@@ -89,12 +94,14 @@ bool Gamepad::Handle(const SDL_Event& e) {
             if (known) SDL_GameControllerClose(c);  // SDL counts opens; keep one
             else {
                 open_.push_back({id, c});
-                Log::Info(std::string("Gamepad connected: ") + (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
+                Log::Info(std::string("Gamepad connected: ") +
+                          (SDL_GameControllerName(c) ? SDL_GameControllerName(c) : "?"));
             }
             return false;
         }
         case SDL_CONTROLLERDEVICEREMOVED: {
-            auto it = std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.instance == e.cdevice.which; });
+            auto it =
+                std::find_if(open_.begin(), open_.end(), [&](const Open& o) { return o.instance == e.cdevice.which; });
             if (it == open_.end()) return false;
             SDL_GameControllerClose(it->controller);
             open_.erase(it);

@@ -31,12 +31,14 @@ InputBindingData ReadBinding(const YAML::Node& n, ActionType type, const std::st
     InputBindingData b;
     if (n.IsScalar()) {
         b.path = ReadPath(n, file);
-        if (type == ActionType::Button && b.path.starts_with("<Gamepad>/") && Gamepad::IsVectorControl(b.path.substr(10)))
+        if (type == ActionType::Button && b.path.starts_with("<Gamepad>/") &&
+            Gamepad::IsVectorControl(b.path.substr(10)))
             throw DataError::At(file, n, "a button action cannot be bound to the vector control '" + b.path + "'");
         return b;
     }
     if (!n.IsMap()) throw DataError::At(file, n, "a binding is a control path or {up, down, left, right}");
-    if (type != ActionType::Vector) throw DataError::At(file, n, "only vector actions take {up, down, left, right} bindings");
+    if (type != ActionType::Vector)
+        throw DataError::At(file, n, "only vector actions take {up, down, left, right} bindings");
     static const char* parts[] = {"up", "down", "left", "right"};
     for (auto it = n.begin(); it != n.end(); ++it) {
         std::string key = it->first.Scalar();
@@ -58,12 +60,14 @@ InputBindingData ReadBinding(const YAML::Node& n, ActionType type, const std::st
 }  // namespace
 
 const InputActionData* ActionMapData::Find(const std::string& action) const {
-    for (auto& a : actions) if (a.name == action) return &a;
+    for (auto& a : actions)
+        if (a.name == action) return &a;
     return nullptr;
 }
 
 const ActionMapData* InputActions::Find(const std::string& map) const {
-    for (auto& m : maps) if (m.name == map) return &m;
+    for (auto& m : maps)
+        if (m.name == map) return &m;
     return nullptr;
 }
 
@@ -77,9 +81,15 @@ bool InputActions::IsValidPath(const std::string& path, std::string& error) {
     std::string device = path.substr(1, slash - 2);
     std::string control = path.substr(slash + 1);
     if (device == "Keyboard") {
-        if (Keyboard::KeyFromName(control) < 0) { error = "unknown key '" + control + "'"; return false; }
+        if (Keyboard::KeyFromName(control) < 0) {
+            error = "unknown key '" + control + "'";
+            return false;
+        }
     } else if (device == "Gamepad") {
-        if (!Gamepad::IsControlName(control)) { error = "unknown gamepad control '" + control + "'"; return false; }
+        if (!Gamepad::IsControlName(control)) {
+            error = "unknown gamepad control '" + control + "'";
+            return false;
+        }
     } else if (device != "Touch") {
         error = "unknown device '<" + device + ">' (expected <Keyboard>, <Gamepad> or <Touch>)";
         return false;
@@ -89,16 +99,19 @@ bool InputActions::IsValidPath(const std::string& path, std::string& error) {
 
 InputActions InputActions::Parse(const std::string& text, const std::string& file) {
     YAML::Node doc = ParseYamlText(text, file);
-    if (!doc.IsMap() || !doc["maps"] || !doc["maps"].IsMap()) throw DataError::At(file, doc, "input.yaml needs a map 'maps'");
+    if (!doc.IsMap() || !doc["maps"] || !doc["maps"].IsMap())
+        throw DataError::At(file, doc, "input.yaml needs a map 'maps'");
     for (auto it = doc.begin(); it != doc.end(); ++it)
-        if (it->first.Scalar() != "maps") throw DataError::At(file, it->first, "unknown key '" + it->first.Scalar() + "'");
+        if (it->first.Scalar() != "maps")
+            throw DataError::At(file, it->first, "unknown key '" + it->first.Scalar() + "'");
     InputActions out;
     std::set<std::string> mapNames;
     YAML::Node mapsNode = doc["maps"];
     for (auto m = mapsNode.begin(); m != mapsNode.end(); ++m) {
         ActionMapData map;
         map.name = Scalar(m->first, file, "a map name");
-        if (!mapNames.insert(map.name).second) throw DataError::At(file, m->first, "map '" + map.name + "' is listed twice");
+        if (!mapNames.insert(map.name).second)
+            throw DataError::At(file, m->first, "map '" + map.name + "' is listed twice");
         if (!m->second.IsMap()) throw DataError::At(file, m->second, "a map lists its actions by name");
         std::set<std::string> actionNames;
         YAML::Node mapNode = m->second;
@@ -106,12 +119,14 @@ InputActions InputActions::Parse(const std::string& text, const std::string& fil
             InputActionData action;
             action.name = Scalar(a->first, file, "an action name");
             if (!actionNames.insert(action.name).second)
-                throw DataError::At(file, a->first, "action '" + action.name + "' is listed twice in map '" + map.name + "'");
+                throw DataError::At(file, a->first,
+                                    "action '" + action.name + "' is listed twice in map '" + map.name + "'");
             YAML::Node body = a->second;
             if (!body.IsMap()) throw DataError::At(file, body, "an action is {type: button|vector, bindings: [...]}");
             for (auto k = body.begin(); k != body.end(); ++k) {
                 std::string key = k->first.Scalar();
-                if (key != "type" && key != "bindings") throw DataError::At(file, k->first, "unknown key '" + key + "'");
+                if (key != "type" && key != "bindings")
+                    throw DataError::At(file, k->first, "unknown key '" + key + "'");
             }
             if (auto t = body["type"]) {
                 std::string type = Scalar(t, file, "button or vector");
@@ -133,7 +148,8 @@ InputActions InputActions::Parse(const std::string& text, const std::string& fil
         for (auto& a : m.actions)
             for (auto& other : out.maps)
                 if (auto* o = other.Find(a.name); o && o->type != a.type)
-                    throw DataError::At(file, 1, 1, "action '" + a.name + "' is a button in one map and a vector in another");
+                    throw DataError::At(file, 1, 1,
+                                        "action '" + a.name + "' is a button in one map and a vector in another");
     return out;
 }
 

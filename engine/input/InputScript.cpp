@@ -88,7 +88,8 @@ InputScript InputScript::Parse(const std::string& text, const std::string& file)
 
 InputScript InputScript::Load(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) throw DataError(path + ":1:1: the input script is not a readable file");
+    if (!std::filesystem::is_regular_file(path, ec))
+        throw DataError(path + ":1:1: the input script is not a readable file");
     std::ifstream f(path);
     if (!f) throw DataError(path + ":1:1: cannot open the input script");
     std::stringstream ss;

@@ -5,8 +5,8 @@
 //   FRAME touch ID down|move|up X Y   (screen pixels)
 //   FRAME quit                    ends the run after that frame
 //   scene NAME                    starts a section: the frames after it count from the first frame of the
-//                                 next load of scene NAME (1 is that frame, as for a run), so each scene's part of a long
-//                                 play-through can change length without shifting the parts after it
+//                                 next load of scene NAME (1 is that frame, as for a run), so each scene's part of a
+//                                 long play-through can change length without shifting the parts after it
 // Blank lines and lines starting with '#' are skipped. A malformed line is refused with "file:line: ...".
 #include <string>
 #include <vector>

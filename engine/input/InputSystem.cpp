@@ -67,9 +67,9 @@ InputSystem::InputSystem(Runtime&) : data_(LoadActions()), gamepad_(std::make_un
                 Binding b;
                 b.composite = bd.isComposite();
                 if (b.composite)
-                    for (int i = 0; i < 4; ++i) b.parts[i] = bd.composite[i].empty() ? Source{} : Resolve(bd.composite[i]);
-                else
-                    b.single = Resolve(bd.path);
+                    for (int i = 0; i < 4; ++i)
+                        b.parts[i] = bd.composite[i].empty() ? Source{} : Resolve(bd.composite[i]);
+                else b.single = Resolve(bd.path);
                 a.bindings.push_back(b);
             }
             map.byName[a.name] = static_cast<int>(map.actions.size());
@@ -92,7 +92,8 @@ bool InputSystem::SetBinding(std::string_view action, std::string_view devicePre
     }
     bool vectorControl = path.starts_with("<Gamepad>/") && Gamepad::IsVectorControl(path.substr(10));
     if (!path.starts_with(devicePrefix) || !InputActions::IsValidPath(path, error) || vectorControl) {
-        Log::Warning("Input: cannot bind " + std::string(action) + " to '" + path + "'" + (error.empty() ? "" : ": " + error));
+        Log::Warning("Input: cannot bind " + std::string(action) + " to '" + path + "'" +
+                     (error.empty() ? "" : ": " + error));
         return false;
     }
     for (size_t m = 0; m < maps_.size(); ++m) {
@@ -120,7 +121,6 @@ bool InputSystem::SetBinding(std::string_view action, std::string_view devicePre
 }
 
 InputSystem::~InputSystem() { SdlEvents::Remove(listener_); }
-
 
 InputSystem::Source InputSystem::Resolve(const std::string& path) {
     if (path.starts_with("<Keyboard>/")) return {true, Keyboard::KeyFromName(std::string_view(path).substr(11))};
@@ -192,20 +192,19 @@ bool InputSystem::HandleSdl(const SDL_Event& e) {
             TouchEvent t;
             t.pointerId = static_cast<int>(e.tfinger.fingerId);
             t.phase = e.type == SDL_FINGERDOWN ? TouchEvent::Phase::Down
-                      : e.type == SDL_FINGERUP ? TouchEvent::Phase::Up : TouchEvent::Phase::Move;
-            t.position = {e.tfinger.x * static_cast<float>(Screen::width()), e.tfinger.y * static_cast<float>(Screen::height())};
+                      : e.type == SDL_FINGERUP ? TouchEvent::Phase::Up
+                                               : TouchEvent::Phase::Move;
+            t.position = {e.tfinger.x * static_cast<float>(Screen::width()),
+                          e.tfinger.y * static_cast<float>(Screen::height())};
             t.frame = frame_;
             touches_.push_back(t);
             return false;
         }
-        case SDL_CONTROLLERBUTTONDOWN:
-            NoteDevice(InputDevice::Gamepad);
-            return gamepad_->Handle(e);
+        case SDL_CONTROLLERBUTTONDOWN: NoteDevice(InputDevice::Gamepad); return gamepad_->Handle(e);
         case SDL_CONTROLLERAXISMOTION:
             if (std::abs(static_cast<int>(e.caxis.value)) > kStickInUse) NoteDevice(InputDevice::Gamepad);
             return gamepad_->Handle(e);
-        default:
-            return gamepad_->Handle(e);
+        default: return gamepad_->Handle(e);
     }
 }
 
@@ -231,7 +230,8 @@ void InputSystem::SetScript(InputScript script) {
             s.target = controls_.Find(kScriptPrefix + s.event.name);
             if (s.target < 0) {
                 if (warned.insert(s.event.name).second)
-                    Log::Warning("Input script: no action '" + s.event.name + "' in assets/input.yaml; its lines are skipped");
+                    Log::Warning("Input script: no action '" + s.event.name +
+                                 "' in assets/input.yaml; its lines are skipped");
                 continue;
             }
         } else if (s.event.kind == InputEvent::Kind::Key) {
@@ -261,7 +261,8 @@ void InputSystem::Apply(const InputEvent& e, int target) {
             TouchEvent t;
             t.pointerId = e.touchId;
             t.phase = e.phase == InputEvent::Phase::Down ? TouchEvent::Phase::Down
-                      : e.phase == InputEvent::Phase::Up ? TouchEvent::Phase::Up : TouchEvent::Phase::Move;
+                      : e.phase == InputEvent::Phase::Up ? TouchEvent::Phase::Up
+                                                         : TouchEvent::Phase::Move;
             t.position = e.value;
             t.frame = frame_;
             touches_.push_back(t);

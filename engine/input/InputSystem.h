@@ -182,8 +182,8 @@ private:
     std::vector<ScriptEvent> script_;
     size_t scriptPos_ = 0;
     std::vector<std::string> scriptSections_;
-    int armedSection_ = 0;      // the section whose frames are counting; 0 before the first
-    int sectionStart_ = 0;      // the frame before the armed section's scene first ran
+    int armedSection_ = 0;  // the section whose frames are counting; 0 before the first
+    int sectionStart_ = 0;  // the frame before the armed section's scene first ran
     bool sceneJustLoaded_ = false;
     std::vector<SDL_Event> pendingSdl_;
     std::vector<TouchEvent> touches_;

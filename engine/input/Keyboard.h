@@ -44,7 +44,11 @@ private:
     std::array<bool, kKeyCount> held_{};
     std::array<int, kKeyCount> pressFrame_ = Never();
     std::array<int, kKeyCount> releaseFrame_ = Never();
-    static std::array<int, kKeyCount> Never() { std::array<int, kKeyCount> a; a.fill(-1); return a; }
+    static std::array<int, kKeyCount> Never() {
+        std::array<int, kKeyCount> a;
+        a.fill(-1);
+        return a;
+    }
     int frame_ = 1;
     int heldCount_ = 0;
 };

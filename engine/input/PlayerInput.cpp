@@ -26,7 +26,8 @@ void PlayerInput::Awake() {
     slots_.resize(input_->actionCount());
     mapIndex_ = input_->MapIndex(defaultMap);
     if (mapIndex_ < 0) {
-        Log::Warning("PlayerInput on " + sceneObject().Path() + ": no action map '" + defaultMap + "'; using the first map");
+        Log::Warning("PlayerInput on " + sceneObject().Path() + ": no action map '" + defaultMap +
+                     "'; using the first map");
         mapIndex_ = 0;
     }
     _currentMap = input_->MapName(mapIndex_);

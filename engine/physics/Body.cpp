@@ -68,9 +68,7 @@ void Body::SetVelocity(Vec2 v) {
     Woken();
 }
 
-float Body::angularVelocity() const {
-    return b2_ ? b2_->GetAngularVelocity() * math::Rad2Deg : pendingAngular_;
-}
+float Body::angularVelocity() const { return b2_ ? b2_->GetAngularVelocity() * math::Rad2Deg : pendingAngular_; }
 
 void Body::SetAngularVelocity(float deg) {
     if (!std::isfinite(deg)) return;

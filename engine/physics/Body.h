@@ -28,17 +28,35 @@ public:
     ~Body() override;
 
     BodyType bodyType = BodyType::Dynamic;
-    float mass = 1;             ///< exact mass: an impulse of dv on mass 1 changes the velocity by dv
-    float gravityScale = 1;     ///< factor on the world's gravity; 0 floats
+    float mass = 1;          ///< exact mass: an impulse of dv on mass 1 changes the velocity by dv
+    float gravityScale = 1;  ///< factor on the world's gravity; 0 floats
     bool freezeRotation = false;
     float linearDrag = 0;       ///< velocity damping per second (0 = none)
     float angularDrag = 0.05f;  ///< angular velocity damping per second
-    void SetBodyType(BodyType type) { bodyType = type; Changed(); }
-    void SetMass(float m) { mass = m; Changed(); }
-    void SetGravityScale(float scale) { gravityScale = scale; Changed(); }
-    void SetFreezeRotation(bool freeze) { freezeRotation = freeze; Changed(); }
-    void SetLinearDrag(float drag) { linearDrag = drag; Changed(); }
-    void SetAngularDrag(float drag) { angularDrag = drag; Changed(); }
+    void SetBodyType(BodyType type) {
+        bodyType = type;
+        Changed();
+    }
+    void SetMass(float m) {
+        mass = m;
+        Changed();
+    }
+    void SetGravityScale(float scale) {
+        gravityScale = scale;
+        Changed();
+    }
+    void SetFreezeRotation(bool freeze) {
+        freezeRotation = freeze;
+        Changed();
+    }
+    void SetLinearDrag(float drag) {
+        linearDrag = drag;
+        Changed();
+    }
+    void SetAngularDrag(float drag) {
+        angularDrag = drag;
+        Changed();
+    }
 
     /// World units per second.
     Vec2 velocity() const;
@@ -81,11 +99,11 @@ private:
 
     PhysicsSystem* system_ = nullptr;
     b2Body* b2_ = nullptr;
-    int index_ = -1;                   // slot in the system's body list
-    int awakeSlot_ = -1;               // slot in the system's list of bodies that may move
-    bool queued_ = false;              // in the system's queue for the next step
-    bool wantEnabled_ = false;         // between OnEnable and OnDisable
-    std::vector<Collider*> colliders_; // attached colliders with a place in the world
+    int index_ = -1;                    // slot in the system's body list
+    int awakeSlot_ = -1;                // slot in the system's list of bodies that may move
+    bool queued_ = false;               // in the system's queue for the next step
+    bool wantEnabled_ = false;          // between OnEnable and OnDisable
+    std::vector<Collider*> colliders_;  // attached colliders with a place in the world
 
     // What the b2 body was last given, so a sync applies only what changed.
     BodyType appliedType_ = BodyType::Dynamic;

@@ -8,8 +8,14 @@ class BoxCollider : public Collider {
 public:
     Vec2 size{1, 1};       ///< width and height in the object's local space (world units before scale)
     float edgeRadius = 0;  ///< rounds the corners and grows the box outward by this much (world units)
-    void SetSize(Vec2 s) { size = s; Changed(); }
-    void SetEdgeRadius(float r) { edgeRadius = r; Changed(); }
+    void SetSize(Vec2 s) {
+        size = s;
+        Changed();
+    }
+    void SetEdgeRadius(float r) {
+        edgeRadius = r;
+        Changed();
+    }
 
     void BuildGeometry(const Affine2& toHost, ColliderGeometry& out) override;
     bool ShapeFieldsChanged() const override;

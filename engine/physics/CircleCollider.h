@@ -7,7 +7,10 @@ namespace engine {
 class CircleCollider : public Collider {
 public:
     float radius = 0.5f;  ///< in the object's local space (world units before scale)
-    void SetRadius(float r) { radius = r; Changed(); }
+    void SetRadius(float r) {
+        radius = r;
+        Changed();
+    }
 
     void BuildGeometry(const Affine2& toHost, ColliderGeometry& out) override;
     bool ShapeFieldsChanged() const override;

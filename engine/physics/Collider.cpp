@@ -108,7 +108,8 @@ Bounds Collider::bounds() const {
                 Grow(lo, hi, g.center + Vec2{g.radius, g.radius});
                 break;
             case ColliderGeometry::Kind::Chain:
-                if (g.chain) for (Vec2 p : *g.chain) Grow(lo, hi, p);
+                if (g.chain)
+                    for (Vec2 p : *g.chain) Grow(lo, hi, p);
                 break;
             case ColliderGeometry::Kind::None: break;
         }

@@ -31,8 +31,8 @@ struct ColliderGeometry {
     Kind kind = Kind::None;
     Vec2 polygon[8];
     int polygonCount = 0;
-    float radius = 0;  ///< circle radius, or the rounding of a polygon (world units)
-    Vec2 center;       ///< circle centre
+    float radius = 0;                    ///< circle radius, or the rounding of a polygon (world units)
+    Vec2 center;                         ///< circle centre
     std::vector<Vec2>* chain = nullptr;  ///< chain points (owned by the collider)
 };
 
@@ -45,10 +45,22 @@ public:
     float bounciness = 0;    ///< 0 = no bounce, 1 = elastic; the larger of the two applies
     bool oneWay = false;     ///< one-way platform: bodies pass up through it and stand on it
     Vec2 offset;             ///< centre of the shape in the object's local space (world units before scale)
-    void SetIsTrigger(bool trigger) { isTrigger = trigger; Changed(); }
-    void SetFriction(float f) { friction = f; Changed(); }
-    void SetBounciness(float b) { bounciness = b; Changed(); }
-    void SetOffset(Vec2 o) { offset = o; Changed(); }
+    void SetIsTrigger(bool trigger) {
+        isTrigger = trigger;
+        Changed();
+    }
+    void SetFriction(float f) {
+        friction = f;
+        Changed();
+    }
+    void SetBounciness(float b) {
+        bounciness = b;
+        Changed();
+    }
+    void SetOffset(Vec2 o) {
+        offset = o;
+        Changed();
+    }
 
     /// World-space box around the shape as the physics world has it (after the last step or creation).
     Bounds bounds() const;
@@ -77,18 +89,18 @@ private:
     friend class PhysicsSystem;
     friend class Body;
     PhysicsSystem* system_ = nullptr;
-    Body* body_ = nullptr;             // attached body, or null
-    b2Body* host_ = nullptr;           // the b2 body holding the fixture (body_'s, or ownStatic_)
-    b2Body* ownStatic_ = nullptr;      // static body made for a collider without a Body
-    std::vector<b2Fixture*> fixtures_; // one per shape; an edge has one per segment
-    bool wantSimulated_ = false;       // between OnEnable and OnDisable
-    int index_ = -1;                   // slot in the system's collider list; -1: not registered
-    bool queued_ = false;              // in the system's queue for the next step
-    int layer_ = -1;                   // layer the filter was last set from
+    Body* body_ = nullptr;              // attached body, or null
+    b2Body* host_ = nullptr;            // the b2 body holding the fixture (body_'s, or ownStatic_)
+    b2Body* ownStatic_ = nullptr;       // static body made for a collider without a Body
+    std::vector<b2Fixture*> fixtures_;  // one per shape; an edge has one per segment
+    bool wantSimulated_ = false;        // between OnEnable and OnDisable
+    int index_ = -1;                    // slot in the system's collider list; -1: not registered
+    bool queued_ = false;               // in the system's queue for the next step
+    int layer_ = -1;                    // layer the filter was last set from
     bool appliedTrigger_ = false;
     float appliedFriction_ = 0, appliedBounciness_ = 0;
-    Affine2 toHost_{};                 // object-local to host-frame matrix the shape was built with
-    Vec2 hostPos_;                     // own static body: object world pose it was placed at
+    Affine2 toHost_{};  // object-local to host-frame matrix the shape was built with
+    Vec2 hostPos_;      // own static body: object world pose it was placed at
     float hostDeg_ = 0;
     bool warnedShape_ = false;
 

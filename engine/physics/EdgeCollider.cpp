@@ -13,7 +13,7 @@ void EdgeCollider::Reflect(TypeBuilder<EdgeCollider>& t) {
 namespace {
 // Box2D refuses segments shorter than its slop.
 constexpr float kMinSegment = 0.0075f;
-}
+}  // namespace
 
 void EdgeCollider::BuildGeometry(const Affine2& m, ColliderGeometry& out) {
     out = {};

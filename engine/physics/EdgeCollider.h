@@ -10,7 +10,10 @@ namespace engine {
 class EdgeCollider : public Collider {
 public:
     std::vector<Vec2> points{{-0.5f, 0}, {0.5f, 0}};  ///< at least two, in the object's local space
-    void SetPoints(std::vector<Vec2> p) { points = std::move(p); Changed(); }
+    void SetPoints(std::vector<Vec2> p) {
+        points = std::move(p);
+        Changed();
+    }
 
     void BuildGeometry(const Affine2& toHost, ColliderGeometry& out) override;
     bool ShapeFieldsChanged() const override;

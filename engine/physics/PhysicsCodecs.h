@@ -26,7 +26,9 @@ inline void WriteContact(JsonWriter& w, const ContactPoint& p) {
 }  // namespace detail
 
 template <> struct Codec<std::optional<ContactPoint>> {
-    static void Read(const YAML::Node& n, std::optional<ContactPoint>&, LoadContext& c) { detail::RefuseStateRead(n, c); }
+    static void Read(const YAML::Node& n, std::optional<ContactPoint>&, LoadContext& c) {
+        detail::RefuseStateRead(n, c);
+    }
     static void Write(JsonWriter& w, const std::optional<ContactPoint>& v) {
         if (v) detail::WriteContact(w, *v);
         else w.Null();
@@ -34,7 +36,9 @@ template <> struct Codec<std::optional<ContactPoint>> {
 };
 
 template <std::size_t N> struct Codec<std::array<ContactPoint, N>> {
-    static void Read(const YAML::Node& n, std::array<ContactPoint, N>&, LoadContext& c) { detail::RefuseStateRead(n, c); }
+    static void Read(const YAML::Node& n, std::array<ContactPoint, N>&, LoadContext& c) {
+        detail::RefuseStateRead(n, c);
+    }
     static void Write(JsonWriter& w, const std::array<ContactPoint, N>& v) {
         // Only the slots filled by some query are of interest.
         w.BeginArray();

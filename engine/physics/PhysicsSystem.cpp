@@ -583,9 +583,8 @@ void PhysicsSystem::PreStep() {
             SyncQueuedBody(*b);
         }
     } else {
-        std::sort(queuedBodies_.begin(), queuedBodies_.end(), [](Body* x, Body* y) {
-            return (x ? x->index_ : -1) < (y ? y->index_ : -1);
-        });
+        std::sort(queuedBodies_.begin(), queuedBodies_.end(),
+                  [](Body* x, Body* y) { return (x ? x->index_ : -1) < (y ? y->index_ : -1); });
     }
     for (size_t i = 0; i < queuedBodies_.size(); ++i) {  // what is left, or queued meanwhile
         Body* b = queuedBodies_[i];
@@ -606,9 +605,8 @@ void PhysicsSystem::PreStep() {
             if (i < colliders_.size() && colliders_[i] != c) --i;  // it moved to the end: another took its slot
         }
     } else {
-        std::sort(queuedColliders_.begin(), queuedColliders_.end(), [](Collider* x, Collider* y) {
-            return (x ? x->index_ : -1) < (y ? y->index_ : -1);
-        });
+        std::sort(queuedColliders_.begin(), queuedColliders_.end(),
+                  [](Collider* x, Collider* y) { return (x ? x->index_ : -1) < (y ? y->index_ : -1); });
     }
     for (size_t i = 0; i < queuedColliders_.size(); ++i) {
         Collider* c = queuedColliders_[i];
@@ -634,7 +632,8 @@ void PhysicsSystem::SyncQueuedBody(Body& body) {
         if (!UsablePose(pos, deg)) {
             // A behaviour computed a position the physics library cannot take: keep the body where it
             // was and put the object back on it, once logged.
-            Log::Error("Physics: " + b->sceneObject().Path() + " was moved to a non-finite or far-off position; it stays where it was");
+            Log::Error("Physics: " + b->sceneObject().Path() +
+                       " was moved to a non-finite or far-off position; it stays where it was");
             b->sceneObject().transform.SetPosition(V(x->GetPosition()));
             b->sceneObject().transform.localRotation = x->GetAngle() * math::Rad2Deg;
             WorldPose(b->sceneObject(), pos, deg);

@@ -36,10 +36,10 @@ struct ColliderShape {
     Kind kind = Kind::Polygon;
     const Vec2* points = nullptr;  ///< polygon corners (closed loop) or chain points (open), world units
     int pointCount = 0;
-    Vec2 center;                   ///< circle centre, world units
-    float radius = 0;              ///< circle radius, or polygon rounding, world units
+    Vec2 center;       ///< circle centre, world units
+    float radius = 0;  ///< circle radius, or polygon rounding, world units
     bool isTrigger = false;
-    bool isStatic = false;         ///< no body of its own, or a Static body
+    bool isStatic = false;  ///< no body of its own, or a Static body
 };
 
 class PhysicsSystem : public System {
@@ -141,17 +141,17 @@ private:
     std::vector<Collider*> colliders_;
     std::vector<Body*> bodies_;
     std::vector<Pair> solidPairs_;
-    std::vector<Pair> triggerPairs_;   // walked every step for the stays
+    std::vector<Pair> triggerPairs_;  // walked every step for the stays
     std::vector<Body*> queuedBodies_;
     std::vector<Collider*> queuedColliders_;
-    std::vector<Body*> awake_;         // bodies that may move in the next step
-    bool watching_ = false;            // the runtime tells this system of watched objects' changes
-    bool writingPoses_ = false;        // the step's poses going back to the transforms
-    bool pairRemoved_ = false;         // a pair ended since the lists were last swept
+    std::vector<Body*> awake_;   // bodies that may move in the next step
+    bool watching_ = false;      // the runtime tells this system of watched objects' changes
+    bool writingPoses_ = false;  // the step's poses going back to the transforms
+    bool pairRemoved_ = false;   // a pair ended since the lists were last swept
     std::vector<Event> events_;
     std::vector<b2Contact*> passing_;  // one-way contacts let through for their whole life
     std::vector<Ref<Component>> deferred_;
-    std::vector<Vec2> scratch_;        // debug-draw points
+    std::vector<Vec2> scratch_;  // debug-draw points
     int dispatching_ = 0;
     Vec2 gravity_;
 };

@@ -30,10 +30,10 @@ struct Bounds {
 
 /// One point where two colliders touch, seen from one of them ("this" side).
 struct ContactPoint {
-    Vec2 point;                        ///< world position of the contact
-    Vec2 normal;                       ///< unit normal pointing FROM `collider` TOWARD this side
-    Collider* collider = nullptr;      ///< the collider being touched (the other one)
-    Collider* otherCollider = nullptr; ///< this side's own collider
+    Vec2 point;                         ///< world position of the contact
+    Vec2 normal;                        ///< unit normal pointing FROM `collider` TOWARD this side
+    Collider* collider = nullptr;       ///< the collider being touched (the other one)
+    Collider* otherCollider = nullptr;  ///< this side's own collider
 };
 
 /// Which contacts a query reports.
@@ -41,7 +41,10 @@ struct ContactFilter {
     LayerMask layerMask;        ///< layers of the touched collider that count, when useLayerMask
     bool useLayerMask = false;  ///< false: every layer counts
     bool useTriggers = false;   ///< true: contacts with or of trigger colliders count too
-    void SetLayerMask(LayerMask m) { layerMask = m; useLayerMask = true; }
+    void SetLayerMask(LayerMask m) {
+        layerMask = m;
+        useLayerMask = true;
+    }
     bool Accepts(int layer) const { return !useLayerMask || layerMask.Contains(layer); }
 };
 
@@ -51,8 +54,8 @@ struct Collision {
     Collider* collider = nullptr;       ///< the collider hit (the other one)
     Collider* otherCollider = nullptr;  ///< the receiving side's own collider
     ContactPoint contacts[kMaxContacts];
-    int contactCount = 0;               ///< 0 on exit
-    Vec2 relativeVelocity;              ///< velocity of the other body minus this side's, world units per second
+    int contactCount = 0;   ///< 0 on exit
+    Vec2 relativeVelocity;  ///< velocity of the other body minus this side's, world units per second
     const ContactPoint* begin() const { return contacts; }
     const ContactPoint* end() const { return contacts + contactCount; }
 };
@@ -60,9 +63,9 @@ struct Collision {
 /// The first thing a ray or shape cast met. `hit` false: nothing (the other fields are zero).
 struct RaycastHit {
     bool hit = false;
-    Vec2 point;              ///< world position of the hit
-    Vec2 normal;             ///< surface normal at the hit, pointing back toward the caster
-    float distance = 0;      ///< world units travelled before the hit (0 when the cast started inside)
+    Vec2 point;          ///< world position of the hit
+    Vec2 normal;         ///< surface normal at the hit, pointing back toward the caster
+    float distance = 0;  ///< world units travelled before the hit (0 when the cast started inside)
     Collider* collider = nullptr;
     explicit operator bool() const { return hit; }
 };

@@ -35,7 +35,10 @@ std::vector<Block> MergeCells(const TileMap& map) {
         int col = 0;
         while (col < map.width) {
             char k = map.Cell(col, row);
-            if (!map.legend.count(k)) { ++col; continue; }
+            if (!map.legend.count(k)) {
+                ++col;
+                continue;
+            }
             int end = col + 1;
             while (end < map.width && sameKind(k, map.Cell(end, row))) ++end;
             bool oneWay = map.legend.at(k).oneWay;

@@ -13,7 +13,7 @@ namespace {
 
 struct Strength {
     const char* name;
-    float amount;   // 0..1
+    float amount;  // 0..1
     Uint32 millis;
 };
 constexpr Strength kLight{"light", 0.3f, 25};

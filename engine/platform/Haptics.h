@@ -1,8 +1,8 @@
 #pragma once
 // Haptics: short vibrations of three strengths. Windowed runs rumble the game controller used last, or else
 // the device's own haptic motor (a phone's vibrator) through SDL haptic; headless runs touch no device.
-// Every call is recorded in the running runtime's Recorder ("light", "medium", "heavy") and logged as "Haptic <strength>".
-// Safe anywhere on the main thread, physics callbacks included.
+// Every call is recorded in the running runtime's Recorder ("light", "medium", "heavy") and logged as "Haptic
+// <strength>". Safe anywhere on the main thread, physics callbacks included.
 
 namespace engine {
 

@@ -6,8 +6,14 @@
 
 namespace engine {
 namespace {
-struct Slot { int id; SdlEvents::Listener fn; };
-std::vector<Slot>& Listeners() { static std::vector<Slot> l; return l; }
+struct Slot {
+    int id;
+    SdlEvents::Listener fn;
+};
+std::vector<Slot>& Listeners() {
+    static std::vector<Slot> l;
+    return l;
+}
 int g_next = 1;
 }  // namespace
 

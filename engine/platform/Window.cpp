@@ -70,7 +70,10 @@ void Window::HandleEvent(const SDL_Event& e) {
                 case SDL_WINDOWEVENT_FOCUS_GAINED: focused_ = true; break;
                 case SDL_WINDOWEVENT_MINIMIZED: minimized_ = true; break;
                 case SDL_WINDOWEVENT_RESTORED:
-                case SDL_WINDOWEVENT_MAXIMIZED: minimized_ = false; UpdateSize(); break;
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    minimized_ = false;
+                    UpdateSize();
+                    break;
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                 case SDL_WINDOWEVENT_RESIZED: UpdateSize(); break;
                 default: break;
@@ -83,7 +86,8 @@ void Window::HandleEvent(const SDL_Event& e) {
         case SDL_KEYDOWN:
             if (e.key.repeat) break;
             if (e.key.keysym.sym == SDLK_F11 ||
-                ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) && (e.key.keysym.mod & KMOD_ALT)))
+                ((e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER) &&
+                 (e.key.keysym.mod & KMOD_ALT)))
                 ToggleFullscreen();
             break;
         default: break;

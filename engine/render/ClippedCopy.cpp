@@ -42,7 +42,8 @@ ClippedCopy::Scratch* ClippedCopy::ScratchFor(const Look& look, int w, int h) {
         if (pick->texture) SDL_DestroyTexture(pick->texture);
         pick->w = std::max(pick->w, w);
         pick->h = std::max(pick->h, h);
-        pick->texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pick->w, pick->h);
+        pick->texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, pick->w, pick->h);
         if (!pick->texture) {
             *pick = {};
             return nullptr;
@@ -60,11 +61,12 @@ ClippedCopy::Scratch* ClippedCopy::ScratchFor(const Look& look, int w, int h) {
     return pick;
 }
 
-int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirrored, const SDL_Rect& src, const SDL_Rect& dst) {
+int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirrored, const SDL_Rect& src,
+                      const SDL_Rect& dst) {
     // Unscaled copies SDL clips itself; so does a texture target, which this never draws into.
     if (!software_ || !pixels || pixels->format->BytesPerPixel != 4 || (src.w == dst.w && src.h == dst.h) ||
-        src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || SDL_GetRenderTarget(renderer_) ||
-        src.x < 0 || src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h)
+        src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || SDL_GetRenderTarget(renderer_) || src.x < 0 ||
+        src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h)
         return SDL_RenderCopy(renderer_, texture, &src, &dst);
     int targetW = 0, targetH = 0;
     float scaleX = 1, scaleY = 1;
@@ -75,7 +77,8 @@ int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirr
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer_, &viewport);
     SDL_Rect shown{-viewport.x, -viewport.y, targetW, targetH};
-    if (dst.x >= shown.x && dst.y >= shown.y && dst.x + dst.w <= shown.x + shown.w && dst.y + dst.h <= shown.y + shown.h)
+    if (dst.x >= shown.x && dst.y >= shown.y && dst.x + dst.w <= shown.x + shown.w &&
+        dst.y + dst.h <= shown.y + shown.h)
         return SDL_RenderCopy(renderer_, texture, &src, &dst);  // inside: SDL scales it straight
     if (SDL_RenderIsClipEnabled(renderer_)) {
         SDL_Rect clip;
@@ -95,12 +98,14 @@ int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirr
     const SDL_Rect cut{0, 0, part.w, part.h};
     void* out = nullptr;
     int pitch = 0;
-    if (SDL_LockTexture(scratch->texture, &cut, &out, &pitch) != 0) return SDL_RenderCopy(renderer_, texture, &src, &dst);
+    if (SDL_LockTexture(scratch->texture, &cut, &out, &pitch) != 0)
+        return SDL_RenderCopy(renderer_, texture, &src, &dst);
     const uint32_t stepX = Step(src.w, dst.w), stepY = Step(src.h, dst.h);
     const int dx0 = part.x - dst.x, dy0 = part.y - dst.y;
     for (int y = 0; y < part.h; ++y) {
         const int sy = src.y + Sample(stepY, dy0 + y);
-        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + sy * pixels->pitch);
+        const auto* in =
+            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + sy * pixels->pitch);
         auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
         for (int x = 0; x < part.w; ++x) {
             const int tx = src.x + Sample(stepX, dx0 + x);  // column of the texture

@@ -32,7 +32,8 @@ bool DrawContext::Visible(Vec2 mn, Vec2 mx) const {
     return mx.x >= vmin.x && mn.x <= vmax.x && mx.y >= vmin.y && mn.y <= vmax.y;
 }
 
-void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2 (&s)[4], const Vec2 (&uv)[4], Color tint) {
+void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2 (&s)[4], const Vec2 (&uv)[4],
+                           Color tint) {
     int texW = sheet.width(), texH = sheet.height();
     if (texW <= 0 || texH <= 0 || tint.a <= 0) return;
     SDL_Color c = ToSdl(tint);
@@ -57,7 +58,8 @@ void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2
         y1 = std::max(y1, y0 + 1);
         SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(tex, c.a);
-        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+        const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                           static_cast<int>(y1 - y0)};
         if (copier_) copier_->Copy(tex, silhouette ? sheet.silhouette() : sheet.surface(), mirrored, src, dst);
         else SDL_RenderCopy(sdl_, tex, &src, &dst);
         ++drawCalls_;
@@ -73,7 +75,8 @@ void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2
     float umin = std::min({uv[0].x, uv[1].x, uv[2].x, uv[3].x}), umax = std::max({uv[0].x, uv[1].x, uv[2].x, uv[3].x});
     float vmin = std::min({uv[0].y, uv[1].y, uv[2].y, uv[3].y}), vmax = std::max({uv[0].y, uv[1].y, uv[2].y, uv[3].y});
     for (int i = 0; i < 4; ++i) {
-        float u = math::Clamp(uv[i].x, umin + 0.01f, umax - 0.01f), w = math::Clamp(uv[i].y, vmin + 0.01f, vmax - 0.01f);
+        float u = math::Clamp(uv[i].x, umin + 0.01f, umax - 0.01f),
+              w = math::Clamp(uv[i].y, vmin + 0.01f, vmax - 0.01f);
         v[i].position = {s[i].x, s[i].y};
         v[i].color = c;
         v[i].tex_coord = {u / texW, w / texH};
@@ -83,7 +86,8 @@ void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2
     ++drawCalls_;
 }
 
-void DrawContext::TexturedQuad(const Sprite& sprite, bool silhouette, const Vec2 (&corners)[4], const Vec2 (&uv)[4], Color tint) {
+void DrawContext::TexturedQuad(const Sprite& sprite, bool silhouette, const Vec2 (&corners)[4], const Vec2 (&uv)[4],
+                               Color tint) {
     const SpriteSheet* sheet = sprite.sheet().get();
     if (!sheet) return;
     Vec2 s[4];
@@ -95,7 +99,8 @@ void DrawContext::SpriteQuad(const Sprite& sprite, bool silhouette, const Affine
                              PixelRect src, bool flipX, bool flipY, Color tint) {
     const SpriteSheet* sheet = sprite.sheet().get();
     if (!sheet || src.w <= 0 || src.h <= 0) return;
-    Vec2 w[4] = {world.Apply({mn.x, mn.y}), world.Apply({mx.x, mn.y}), world.Apply({mx.x, mx.y}), world.Apply({mn.x, mx.y})};
+    Vec2 w[4] = {world.Apply({mn.x, mn.y}), world.Apply({mx.x, mn.y}), world.Apply({mx.x, mx.y}),
+                 world.Apply({mn.x, mx.y})};
     Vec2 bmin{std::min({w[0].x, w[1].x, w[2].x, w[3].x}), std::min({w[0].y, w[1].y, w[2].y, w[3].y})};
     Vec2 bmax{std::max({w[0].x, w[1].x, w[2].x, w[3].x}), std::max({w[0].y, w[1].y, w[2].y, w[3].y})};
     if (!Visible(bmin, bmax)) return;
@@ -107,8 +112,18 @@ void DrawContext::SpriteQuad(const Sprite& sprite, bool silhouette, const Affine
     Vec2 s[4];
     for (int i = 0; i < 4; ++i) s[i] = view_.WorldToScreen(w[i]);
     // A mirrored transform flips the quad on screen; reorder so the fast path sees it upright.
-    if (s[1].x < s[0].x) { std::swap(s[0], s[1]); std::swap(s[2], s[3]); std::swap(uv[0], uv[1]); std::swap(uv[2], uv[3]); }
-    if (s[3].y > s[0].y) { std::swap(s[0], s[3]); std::swap(s[1], s[2]); std::swap(uv[0], uv[3]); std::swap(uv[1], uv[2]); }
+    if (s[1].x < s[0].x) {
+        std::swap(s[0], s[1]);
+        std::swap(s[2], s[3]);
+        std::swap(uv[0], uv[1]);
+        std::swap(uv[2], uv[3]);
+    }
+    if (s[3].y > s[0].y) {
+        std::swap(s[0], s[3]);
+        std::swap(s[1], s[2]);
+        std::swap(uv[0], uv[3]);
+        std::swap(uv[1], uv[2]);
+    }
     Textured(*sheet, silhouette, s, uv, tint);
 }
 
@@ -139,13 +154,9 @@ void DrawContext::SpriteWithLook(const Sprite& sprite, const Affine2& world, Vec
             SpriteQuad(sprite, false, world, mn, mx, src, flipX, flipY, tint);
             return;
         }
-        case ShaderKind::Fade:
-            DrawFade(m->GetFloat(id.fadeAmount, 1.f));
-            return;
+        case ShaderKind::Fade: DrawFade(m->GetFloat(id.fadeAmount, 1.f)); return;
         case ShaderKind::Wire:
-        case ShaderKind::Sprite:
-            SpriteQuad(sprite, false, world, mn, mx, src, flipX, flipY, tint);
-            return;
+        case ShaderKind::Sprite: SpriteQuad(sprite, false, world, mn, mx, src, flipX, flipY, tint); return;
     }
 }
 
@@ -155,8 +166,16 @@ void DrawContext::DrawSprite(const Sprite& sprite, const Affine2& world, Color t
     Vec2 mn{-sprite.pivot.x * sz.x, -sprite.pivot.y * sz.y};
     Vec2 mx = mn + sz;
     // Flipping mirrors about the pivot, as a negative scale would.
-    if (flipX) { float a = -mx.x, b = -mn.x; mn.x = a; mx.x = b; }
-    if (flipY) { float a = -mx.y, b = -mn.y; mn.y = a; mx.y = b; }
+    if (flipX) {
+        float a = -mx.x, b = -mn.x;
+        mn.x = a;
+        mx.x = b;
+    }
+    if (flipY) {
+        float a = -mx.y, b = -mn.y;
+        mn.y = a;
+        mx.y = b;
+    }
     if (material && material->kind() == ShaderKind::Wire) {
         DrawSpriteTiled(sprite, world, mn, mx, tint, material);
         return;
@@ -180,7 +199,8 @@ void DrawContext::DrawSpriteTiled(const Sprite& sprite, const Affine2& world, Ve
         float tiling = material->GetFloat(id.tiling, 1.f);
         if (tiling > 0) tile.x = (mx.x - mn.x) / tiling;
         endX = mn.x + (mx.x - mn.x) * math::Clamp01(material->GetFloat(id.fillingValue, 1.f));
-        tint = Color::Lerp(tint, material->GetColor(id.color), math::Clamp01(material->GetFloat(id.colorBlendValue, 0.f)));
+        tint =
+            Color::Lerp(tint, material->GetColor(id.color), math::Clamp01(material->GetFloat(id.colorBlendValue, 0.f)));
         look = nullptr;
     }
     if (tile.x <= 1e-4f || tile.y <= 1e-4f) return;
@@ -221,7 +241,8 @@ void DrawContext::Line(Vec2 a, Vec2 b, float width, Color ca, Color cb) {
     Vec2 d = (b - a).Normalized();
     if (d.SqrLength() == 0 || width <= 0) return;
     Vec2 n{-d.y * width * 0.5f, d.x * width * 0.5f};
-    Vec2 mn{std::min(a.x, b.x) - width, std::min(a.y, b.y) - width}, mx{std::max(a.x, b.x) + width, std::max(a.y, b.y) + width};
+    Vec2 mn{std::min(a.x, b.x) - width, std::min(a.y, b.y) - width},
+        mx{std::max(a.x, b.x) + width, std::max(a.y, b.y) + width};
     if (!Visible(mn, mx)) return;
     const Vec2 q[4] = {a - n, b - n, b + n, a + n};
     const Color c[4] = {ca, cb, cb, ca};
@@ -276,7 +297,10 @@ void DrawContext::DrawSpriteScreen(const Sprite& sprite, ScreenRect r, Color tin
     if (silhouette) tint = Mul(tint, m->GetColor(Material::ids().color));
     const PixelRect& p = sprite.rect;
     Vec2 s[4] = {{r.x, r.y + r.h}, {r.x + r.w, r.y + r.h}, {r.x + r.w, r.y}, {r.x, r.y}};
-    Vec2 uv[4] = {{float(p.x), float(p.y + p.h)}, {float(p.x + p.w), float(p.y + p.h)}, {float(p.x + p.w), float(p.y)}, {float(p.x), float(p.y)}};
+    Vec2 uv[4] = {{float(p.x), float(p.y + p.h)},
+                  {float(p.x + p.w), float(p.y + p.h)},
+                  {float(p.x + p.w), float(p.y)},
+                  {float(p.x), float(p.y)}};
     Textured(*sheet, silhouette, s, uv, tint);
 }
 

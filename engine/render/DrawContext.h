@@ -21,8 +21,8 @@ struct ScreenRect {
 
 /// The camera as the frame sees it.
 struct View {
-    Vec2 position{0, 0};        ///< world units, centre of the screen
-    float orthographicSize = 5; ///< half the visible height, world units
+    Vec2 position{0, 0};             ///< world units, centre of the screen
+    float orthographicSize = 5;      ///< half the visible height, world units
     int width = 1280, height = 720;  ///< pixels
     float pixelsPerUnit() const { return height / (2.f * orthographicSize); }
     Vec2 WorldToScreen(Vec2 w) const {
@@ -83,7 +83,8 @@ public:
     static float FadeAlpha(float fadeAmount) { return math::Clamp01((1.f - fadeAmount) / 1.1f); }
 
 private:
-    void Textured(const class SpriteSheet& sheet, bool silhouette, const Vec2 (&screen)[4], const Vec2 (&uv)[4], Color tint);
+    void Textured(const class SpriteSheet& sheet, bool silhouette, const Vec2 (&screen)[4], const Vec2 (&uv)[4],
+                  Color tint);
     void SpriteQuad(const Sprite& sprite, bool silhouette, const Affine2& world, Vec2 localMin, Vec2 localMax,
                     PixelRect src, bool flipX, bool flipY, Color tint);
     void SpriteWithLook(const Sprite& sprite, const Affine2& world, Vec2 localMin, Vec2 localMax, PixelRect src,

@@ -8,9 +8,9 @@ namespace engine {
 
 class ExplosionForce : public Component {
 public:
-    float force = 6;             ///< world units per second added at the centre
-    float radius = 4;            ///< world units
-    float upwardsModifier = 0.5f;///< extra upward push, as a fraction of the outward one
+    float force = 6;               ///< world units per second added at the centre
+    float radius = 4;              ///< world units
+    float upwardsModifier = 0.5f;  ///< extra upward push, as a fraction of the outward one
 
     /// Pushes the pieces near `position` (world units). Safe inside physics callbacks.
     void DoExplosion(Vec2 position);

@@ -40,8 +40,14 @@ template <class K> size_t StepKey(const std::vector<K>& keys, float t) {
 }
 // The two keys around t and the blend between them.
 template <class K> float Around(const std::vector<K>& keys, float t, size_t& lo, size_t& hi) {
-    if (t <= keys.front().time) { lo = hi = 0; return 0; }
-    if (t >= keys.back().time) { lo = hi = keys.size() - 1; return 0; }
+    if (t <= keys.front().time) {
+        lo = hi = 0;
+        return 0;
+    }
+    if (t >= keys.back().time) {
+        lo = hi = keys.size() - 1;
+        return 0;
+    }
     for (size_t i = 1; i < keys.size(); ++i) {
         if (keys[i].time >= t) {
             lo = i - 1;

@@ -85,18 +85,21 @@ void LineRenderer::Draw(DrawContext& ctx) {
     WorldPoints(points_);
     if (points_.size() < 2) return;
     lengths_.assign(1, 0.f);
-    for (size_t i = 1; i < points_.size(); ++i) lengths_.push_back(lengths_.back() + Vec2::Distance(points_[i - 1], points_[i]));
+    for (size_t i = 1; i < points_.size(); ++i)
+        lengths_.push_back(lengths_.back() + Vec2::Distance(points_[i - 1], points_[i]));
     if (lengths_.back() <= 0) return;
     bool drewPlain = false;
     for (auto& m : materials) {
         if (m && m->kind() == ShaderKind::Wire) DrawWire(ctx, *m);
-        else if (!drewPlain) { DrawPlain(ctx); drewPlain = true; }
+        else if (!drewPlain) {
+            DrawPlain(ctx);
+            drewPlain = true;
+        }
     }
     if (materials.empty()) DrawPlain(ctx);
 }
 
-template <class F>
-void LineRenderer::ForEachPiece(F&& draw) {
+template <class F> void LineRenderer::ForEachPiece(F&& draw) {
     float total = lengths_.back();
     size_t seg = 0;
     for (size_t i = 1; i < cuts_.size(); ++i) {
@@ -155,7 +158,8 @@ void LineRenderer::DrawWire(DrawContext& ctx, const Material& m) {
     const Sprite* tex = m.GetTexture(id.mainTex).get();
 
     cuts_.clear();
-    for (float s : lengths_) if (s < end) cuts_.push_back(s);
+    for (float s : lengths_)
+        if (s < end) cuts_.push_back(s);
     for (float s = tileLen; s < end; s += tileLen) cuts_.push_back(s);
     cuts_.push_back(end);
     std::sort(cuts_.begin(), cuts_.end());

@@ -18,11 +18,11 @@ class LineRenderer : public Renderer {
 public:
     std::vector<Vec3> positions;
     bool useWorldSpace = true;
-    float startWidth = 0.1f;     ///< world units
-    float endWidth = 0.1f;       ///< world units
+    float startWidth = 0.1f;  ///< world units
+    float endWidth = 0.1f;    ///< world units
     Color startColor = Color::White();
     Color endColor = Color::White();
-    Gradient colorGradient;      ///< used when it has keys
+    Gradient colorGradient;  ///< used when it has keys
     std::vector<std::shared_ptr<Material>> materials;
 
     int positionCount() const { return static_cast<int>(positions.size()); }

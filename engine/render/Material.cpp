@@ -13,16 +13,34 @@ namespace {
 
 constexpr uint32_t Fnv1a(std::string_view s) {
     uint32_t h = 2166136261u;
-    for (char c : s) { h ^= static_cast<unsigned char>(c); h *= 16777619u; }
+    for (char c : s) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 16777619u;
+    }
     return h;
 }
 
 bool ShaderFromName(const std::string& name, ShaderKind& out) {
-    if (name == "Sprite" || name == "Sprites/Default") { out = ShaderKind::Sprite; return true; }
-    if (name == "Flash") { out = ShaderKind::Flash; return true; }
-    if (name == "Outline") { out = ShaderKind::Outline; return true; }
-    if (name == "Fade") { out = ShaderKind::Fade; return true; }
-    if (name == "Wire") { out = ShaderKind::Wire; return true; }
+    if (name == "Sprite" || name == "Sprites/Default") {
+        out = ShaderKind::Sprite;
+        return true;
+    }
+    if (name == "Flash") {
+        out = ShaderKind::Flash;
+        return true;
+    }
+    if (name == "Outline") {
+        out = ShaderKind::Outline;
+        return true;
+    }
+    if (name == "Fade") {
+        out = ShaderKind::Fade;
+        return true;
+    }
+    if (name == "Wire") {
+        out = ShaderKind::Wire;
+        return true;
+    }
     return false;
 }
 
@@ -42,7 +60,10 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error)
         auto where = [&](const YAML::Node& n, const std::string& message) {
             return std::string(DataError::At(file, n, message).what());
         };
-        if (!root.IsMap()) { error = where(root, "a material is a map with 'shader'"); return nullptr; }
+        if (!root.IsMap()) {
+            error = where(root, "a material is a map with 'shader'");
+            return nullptr;
+        }
         for (auto it = root.begin(); it != root.end(); ++it) {
             std::string key = it->first.Scalar();
             if (key != "shader" && key != "floats" && key != "colors" && key != "textures") {
@@ -58,7 +79,8 @@ std::shared_ptr<Asset> LoadMaterial(const std::string& name, std::string& error)
         }
         m->SetShader(shader);
         if (auto floats = root["floats"])
-            for (auto it = floats.begin(); it != floats.end(); ++it) m->SetFloat(it->first.Scalar(), it->second.as<float>());
+            for (auto it = floats.begin(); it != floats.end(); ++it)
+                m->SetFloat(it->first.Scalar(), it->second.as<float>());
         if (auto colors = root["colors"]) {
             for (auto it = colors.begin(); it != colors.end(); ++it) {
                 YAML::Node v = it->second;
@@ -112,8 +134,8 @@ const std::shared_ptr<Sprite> kNoTexture;
 int Material::PropertyToID(std::string_view name) { return static_cast<int>(Fnv1a(name)); }
 
 const Material::Ids& Material::ids() {
-    static const Ids ids{PropertyToID("_FadeAmount"), PropertyToID("_OutlineAlpha"), PropertyToID("_OutlineTex"),
-                         PropertyToID("_Tiling"),     PropertyToID("_FillingValue"), PropertyToID("_Color"),
+    static const Ids ids{PropertyToID("_FadeAmount"),      PropertyToID("_OutlineAlpha"), PropertyToID("_OutlineTex"),
+                         PropertyToID("_Tiling"),          PropertyToID("_FillingValue"), PropertyToID("_Color"),
                          PropertyToID("_ColorBlendValue"), PropertyToID("_MainTex")};
     return ids;
 }
@@ -132,7 +154,8 @@ void Material::SetShader(std::string name) {
 }
 
 const Material::Property* Material::Find(int id) const {
-    for (auto& p : props_) if (p.id == id) return &p;
+    for (auto& p : props_)
+        if (p.id == id) return &p;
     return nullptr;
 }
 

@@ -56,11 +56,15 @@ public:
     void SetColor(int id, Color value);
     void SetColor(std::string_view name, Color value) { SetColor(PropertyToID(name), value); }
     Color GetColor(int id, Color fallback = Color::White()) const;
-    Color GetColor(std::string_view name, Color fallback = Color::White()) const { return GetColor(PropertyToID(name), fallback); }
+    Color GetColor(std::string_view name, Color fallback = Color::White()) const {
+        return GetColor(PropertyToID(name), fallback);
+    }
 
     /// A texture parameter is a sprite (null clears it).
     void SetTexture(int id, std::shared_ptr<Sprite> sprite);
-    void SetTexture(std::string_view name, std::shared_ptr<Sprite> sprite) { SetTexture(PropertyToID(name), std::move(sprite)); }
+    void SetTexture(std::string_view name, std::shared_ptr<Sprite> sprite) {
+        SetTexture(PropertyToID(name), std::move(sprite));
+    }
     const std::shared_ptr<Sprite>& GetTexture(int id) const;
     const std::shared_ptr<Sprite>& GetTexture(std::string_view name) const { return GetTexture(PropertyToID(name)); }
 

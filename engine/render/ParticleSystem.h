@@ -20,22 +20,22 @@ class ParticleSystem : public Renderer {
 public:
     bool playOnAwake = true;
     bool loop = true;
-    float duration = 5;             ///< seconds of emission per cycle
-    float emissionRate = 10;        ///< particles per second
-    int burstCount = 0;             ///< emitted at once when it starts playing (and each loop)
-    float startLifetime = 1;        ///< seconds
-    float startSpeed = 2;           ///< world units per second
-    float startSize = 0.15f;        ///< world units
-    float endSize = -1;             ///< world units at death; below 0: same as startSize
+    float duration = 5;       ///< seconds of emission per cycle
+    float emissionRate = 10;  ///< particles per second
+    int burstCount = 0;       ///< emitted at once when it starts playing (and each loop)
+    float startLifetime = 1;  ///< seconds
+    float startSpeed = 2;     ///< world units per second
+    float startSize = 0.15f;  ///< world units
+    float endSize = -1;       ///< world units at death; below 0: same as startSize
     Color startColor = Color::White();
     Color endColor = Color::White();
-    Gradient colorOverLifetime;     ///< multiplies startColor when it has keys (instead of endColor)
-    float gravityModifier = 0;      ///< times the project's gravity
-    float angle = 90;               ///< degrees, direction of emission in the object's space (90 = up)
-    float spreadAngle = 360;        ///< degrees around `angle`
-    float shapeRadius = 0;          ///< world units: particles start anywhere inside this circle
+    Gradient colorOverLifetime;  ///< multiplies startColor when it has keys (instead of endColor)
+    float gravityModifier = 0;   ///< times the project's gravity
+    float angle = 90;            ///< degrees, direction of emission in the object's space (90 = up)
+    float spreadAngle = 360;     ///< degrees around `angle`
+    float shapeRadius = 0;       ///< world units: particles start anywhere inside this circle
     int maxParticles = 200;
-    std::shared_ptr<Sprite> sprite; ///< null: square particles
+    std::shared_ptr<Sprite> sprite;  ///< null: square particles
 
     void Play();
     /// Stops emitting; live particles run out unless `clear`.
@@ -46,7 +46,9 @@ public:
     bool isPlaying() const { return playing_; }
     int particleCount() const { return count_; }
     /// World position of particle i (tests, effects).
-    Vec2 ParticlePosition(int i) const { return i >= 0 && i < count_ ? particles_[static_cast<size_t>(i)].pos : Vec2{}; }
+    Vec2 ParticlePosition(int i) const {
+        return i >= 0 && i < count_ ? particles_[static_cast<size_t>(i)].pos : Vec2{};
+    }
 
     void Awake() override;
     void OnDestroy() override;

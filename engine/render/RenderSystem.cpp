@@ -144,7 +144,8 @@ void RenderSystem::Collect() {
         for (auto& c : o->components()) {
             if (!c->enabled() || c->IsDestroying()) continue;
             if (auto* r = dynamic_cast<Renderer*>(c.get()))
-                items_.push_back({r, r->sortingOrder, o->transform.position().z, static_cast<int>(r->drawKind()), seq++});
+                items_.push_back(
+                    {r, r->sortingOrder, o->transform.position().z, static_cast<int>(r->drawKind()), seq++});
         }
         for (auto ch = o->children().rbegin(); ch != o->children().rend(); ++ch) stack_.push_back(ch->get());
     }
@@ -220,12 +221,14 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
-    bool ok = shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    bool ok =
+        shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
     if (ok) {
         // Screenshots are opaque, whatever the back buffer's alpha holds.
         SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
         for (int y = 0; y < h; ++y) {
-            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + static_cast<ptrdiff_t>(y) * shot->pitch);
+            auto* row =
+                reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + static_cast<ptrdiff_t>(y) * shot->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
         }
         ok = IMG_SavePNG(shot, path.c_str()) == 0;

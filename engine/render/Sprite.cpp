@@ -40,7 +40,8 @@ Color AverageOpaque(const SpriteSheet* sheet, PixelRect r) {
     long n = 0;
     SDL_LockSurface(s);
     for (int y = std::max(0, r.y); y < std::min(s->h, r.y + r.h); ++y) {
-        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) +
+                                                    static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = std::max(0, r.x); x < std::min(s->w, r.x + r.w); ++x) {
             Uint32 p = row[x];
             if ((p >> 24) < 128) continue;
@@ -124,7 +125,8 @@ std::shared_ptr<Asset> LoadSprite(const std::string& name, std::string& error) {
                 return nullptr;
             }
             Vec2 pivot{0.5f, 0.5f};
-            if (YAML::Node p = f["pivot"]; p && p.IsSequence() && p.size() == 2) pivot = {p[0].as<float>(), p[1].as<float>()};
+            if (YAML::Node p = f["pivot"]; p && p.IsSequence() && p.size() == 2)
+                pivot = {p[0].as<float>(), p[1].as<float>()};
             auto sprite = Sprite::Make(data->sheet, rect, pivot, data->pixelsPerUnit, name);
             // Keep the index alive as long as a frame of it is.
             return std::shared_ptr<Asset>(sprite.get(), [sprite, data](Asset*) {});
@@ -136,7 +138,8 @@ std::shared_ptr<Asset> LoadSprite(const std::string& name, std::string& error) {
     std::string wholeError;
     if (auto whole = LoadSheet(name, wholeError)) {
         const SpriteSheet& sheet = *whole->sheet;
-        auto sprite = Sprite::Make(whole->sheet, {0, 0, sheet.width(), sheet.height()}, {0.5f, 0.5f}, whole->pixelsPerUnit, name);
+        auto sprite =
+            Sprite::Make(whole->sheet, {0, 0, sheet.width(), sheet.height()}, {0.5f, 0.5f}, whole->pixelsPerUnit, name);
         return std::shared_ptr<Asset>(sprite.get(), [sprite, whole](Asset*) {});
     }
     if (data) error = "art/" + sheetName + ".yaml has no frame '" + frame + "'";

@@ -20,9 +20,9 @@ struct PixelRect {
 
 class Sprite : public Asset {
 public:
-    PixelRect rect;               ///< pixels in the sheet, y down from the top
-    Vec2 pivot{0.5f, 0.5f};       ///< 0..1 from the bottom-left of the frame; the point placed at the transform
-    float pixelsPerUnit = 16;     ///< sheet pixels per world unit
+    PixelRect rect;            ///< pixels in the sheet, y down from the top
+    Vec2 pivot{0.5f, 0.5f};    ///< 0..1 from the bottom-left of the frame; the point placed at the transform
+    float pixelsPerUnit = 16;  ///< sheet pixels per world unit
 
     /// Size in world units.
     Vec2 size() const { return {rect.w / pixelsPerUnit, rect.h / pixelsPerUnit}; }

@@ -48,8 +48,7 @@ void SpriteRenderer::Draw(DrawContext& ctx) {
     Vec2 mx = mn + size;
     if (drawMode == SpriteDrawMode::Stretched && !(m && m->kind() == ShaderKind::Wire))
         ctx.DrawSpriteStretched(*sprite, world, mn, mx, color, flipX, flipY, m);
-    else
-        ctx.DrawSpriteTiled(*sprite, world, mn, mx, color, m);
+    else ctx.DrawSpriteTiled(*sprite, world, mn, mx, color, m);
 }
 
 }  // namespace engine

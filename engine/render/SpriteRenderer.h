@@ -16,14 +16,14 @@ enum class SpriteDrawMode { Simple, Tiled, Stretched };
 
 class SpriteRenderer : public Renderer {
 public:
-    std::shared_ptr<Sprite> sprite;     ///< null draws nothing
-    Color color = Color::White();       ///< multiplies the sprite's pixels
+    std::shared_ptr<Sprite> sprite;  ///< null draws nothing
+    Color color = Color::White();    ///< multiplies the sprite's pixels
     bool flipX = false;
     bool flipY = false;
     /// What draws it; null means the default "Sprite" shader. Setting it replaces any own copy.
     std::shared_ptr<Material> material;
     SpriteDrawMode drawMode = SpriteDrawMode::Simple;
-    Vec2 size{1, 1};                    ///< world units, for Tiled and Stretched (before the transform's scale)
+    Vec2 size{1, 1};  ///< world units, for Tiled and Stretched (before the transform's scale)
 
     /// This renderer's own material: a copy of `material` made on the first call (and again after
     /// `material` was replaced), so changing it leaves other renderers alone. Safe in physics callbacks.

@@ -64,8 +64,16 @@ void SpriteShatter::Shatter() {
             if (x1 <= x0 || y1 <= y0) continue;
             Vec2 lmin{mn.x + size.x * c / cols, mn.y + size.y * r / rws};
             Vec2 lmax{mn.x + size.x * (c + 1) / cols, mn.y + size.y * (r + 1) / rws};
-            if (sr->flipX) { float a = -lmax.x, b = -lmin.x; lmin.x = a; lmax.x = b; }
-            if (sr->flipY) { float a = -lmax.y, b = -lmin.y; lmin.y = a; lmax.y = b; }
+            if (sr->flipX) {
+                float a = -lmax.x, b = -lmin.x;
+                lmin.x = a;
+                lmax.x = b;
+            }
+            if (sr->flipY) {
+                float a = -lmax.y, b = -lmin.y;
+                lmin.y = a;
+                lmax.y = b;
+            }
             Piece p;
             p.pos = world.Apply((lmin + lmax) * 0.5f);
             p.half = Vec2{(lmax.x - lmin.x) * std::fabs(scale.x), (lmax.y - lmin.y) * std::fabs(scale.y)} * 0.5f;

@@ -16,20 +16,24 @@ class SpriteShatter : public Renderer {
 public:
     int columns = 4;
     int rows = 4;
-    float pieceLifetime = 1.2f;   ///< seconds
-    float fadeTime = 0.5f;        ///< seconds at the end of a piece's life in which it fades out
-    float scatterSpeed = 3;       ///< world units per second, outwards from the sprite's centre (up to)
-    float spinSpeed = 360;        ///< degrees per second (up to, either way)
-    float gravityScale = 1;       ///< times the project's gravity
-    Vec2 inheritVelocity{0, 0};   ///< world units per second added to every piece (the body's velocity)
+    float pieceLifetime = 1.2f;  ///< seconds
+    float fadeTime = 0.5f;       ///< seconds at the end of a piece's life in which it fades out
+    float scatterSpeed = 3;      ///< world units per second, outwards from the sprite's centre (up to)
+    float spinSpeed = 360;       ///< degrees per second (up to, either way)
+    float gravityScale = 1;      ///< times the project's gravity
+    Vec2 inheritVelocity{0, 0};  ///< world units per second added to every piece (the body's velocity)
     bool destroyWhenDone = true;
 
     /// Breaks the sprite now; logged and skipped without a SpriteRenderer with a sprite. Once per object.
     void Shatter();
     bool shattered() const { return shattered_; }
     int pieceCount() const { return static_cast<int>(pieces_.size()); }
-    Vec2 PiecePosition(int i) const { return i >= 0 && i < pieceCount() ? pieces_[static_cast<size_t>(i)].pos : Vec2{}; }
-    Vec2 PieceVelocity(int i) const { return i >= 0 && i < pieceCount() ? pieces_[static_cast<size_t>(i)].vel : Vec2{}; }
+    Vec2 PiecePosition(int i) const {
+        return i >= 0 && i < pieceCount() ? pieces_[static_cast<size_t>(i)].pos : Vec2{};
+    }
+    Vec2 PieceVelocity(int i) const {
+        return i >= 0 && i < pieceCount() ? pieces_[static_cast<size_t>(i)].vel : Vec2{};
+    }
     /// Pushes every piece within `radius` of `center` outwards by up to `force` (world units per second,
     /// full at the centre, none at the radius), plus `upwards` times that upwards.
     void AddExplosion(Vec2 center, float force, float radius, float upwards = 0);
@@ -42,7 +46,7 @@ private:
     struct Piece {
         Vec2 pos, vel;
         float rot, spin;
-        Vec2 half;        // world units
+        Vec2 half;  // world units
         PixelRect src;
         bool flipX, flipY;
         float age;

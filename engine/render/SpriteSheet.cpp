@@ -11,14 +11,14 @@ uint64_t g_generation = 0;
 uint64_t g_nextGeneration = 1;
 
 // A new 32-bit surface of the same size whose row y is `pixel(inRow, x)` for every x.
-template <class F>
-SDL_Surface* MapPixels(SDL_Surface* src, F pixel) {
+template <class F> SDL_Surface* MapPixels(SDL_Surface* src, F pixel) {
     SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, src->w, src->h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!s) return nullptr;
     SDL_LockSurface(src);
     SDL_LockSurface(s);
     for (int y = 0; y < src->h; ++y) {
-        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) + static_cast<ptrdiff_t>(y) * src->pitch);
+        auto* in = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(src->pixels) +
+                                                   static_cast<ptrdiff_t>(y) * src->pitch);
         auto* out = reinterpret_cast<Uint32*>(static_cast<Uint8*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch);
         for (int x = 0; x < src->w; ++x) out[x] = pixel(in, x);
     }
@@ -49,7 +49,8 @@ SpriteSheet::SpriteSheet(SDL_Surface* surface, std::string name) : name_(std::mo
 
 SpriteSheet::~SpriteSheet() {
     if (generation_ == g_generation && g_renderer)
-        for (auto*& t : textures_) if (t) SDL_DestroyTexture(t);
+        for (auto*& t : textures_)
+            if (t) SDL_DestroyTexture(t);
     if (silhouette_) SDL_FreeSurface(silhouette_);
     if (pixels_) SDL_FreeSurface(pixels_);
 }
@@ -57,7 +58,8 @@ SpriteSheet::~SpriteSheet() {
 int SpriteSheet::width() const { return pixels_ ? pixels_->w : 0; }
 int SpriteSheet::height() const { return pixels_ ? pixels_->h : 0; }
 
-SDL_Texture* SpriteSheet::Texture(SDL_Renderer* renderer, bool silhouette, bool mirrored, bool opaque, bool tinted) const {
+SDL_Texture* SpriteSheet::Texture(SDL_Renderer* renderer, bool silhouette, bool mirrored, bool opaque,
+                                  bool tinted) const {
     if (!pixels_ || !renderer || renderer != g_renderer) return nullptr;
     if (generation_ != g_generation) {
         for (auto*& t : textures_) t = nullptr;  // freed with the renderer they belonged to
@@ -85,14 +87,19 @@ SDL_Texture* SpriteSheet::Texture(SDL_Renderer* renderer, bool silhouette, bool 
 
 bool SpriteSheet::Opaque(int x, int y, int w, int h) const {
     if (!pixels_ || w <= 0 || h <= 0 || x < 0 || y < 0 || x + w > pixels_->w || y + h > pixels_->h) return false;
-    const uint64_t key = (uint64_t(uint16_t(x)) << 48) | (uint64_t(uint16_t(y)) << 32) | (uint64_t(uint16_t(w)) << 16) | uint16_t(h);
+    const uint64_t key =
+        (uint64_t(uint16_t(x)) << 48) | (uint64_t(uint16_t(y)) << 32) | (uint64_t(uint16_t(w)) << 16) | uint16_t(h);
     if (auto it = opaqueRects_.find(key); it != opaqueRects_.end()) return it->second;
     bool opaque = true;
     SDL_LockSurface(pixels_);
     for (int row = y; row < y + h && opaque; ++row) {
-        auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) + static_cast<ptrdiff_t>(row) * pixels_->pitch);
+        auto* px = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(pixels_->pixels) +
+                                                   static_cast<ptrdiff_t>(row) * pixels_->pitch);
         for (int col = x; col < x + w; ++col)
-            if ((px[col] & 0xff000000u) != 0xff000000u) { opaque = false; break; }
+            if ((px[col] & 0xff000000u) != 0xff000000u) {
+                opaque = false;
+                break;
+            }
     }
     SDL_UnlockSurface(pixels_);
     opaqueRects_.emplace(key, opaque);

@@ -29,7 +29,8 @@ struct Fonts {
         }
         primaryPath = FindFontFile(FontRole::Primary);
         fallbackPath = FindFontFile(FontRole::Fallback);
-        if (primaryPath.empty() && fallbackPath.empty()) Log::Error("Text is unavailable: no font with Chinese or Latin glyphs was found");
+        if (primaryPath.empty() && fallbackPath.empty())
+            Log::Error("Text is unavailable: no font with Chinese or Latin glyphs was found");
         else if (primaryPath.empty()) Log::Warning("No font with Chinese glyphs was found; text uses DejaVu Sans only");
         ready = !primaryPath.empty() || !fallbackPath.empty();
     }
@@ -63,10 +64,16 @@ struct Run {
 Uint32 NextCodepoint(std::string_view s, size_t& i) {
     unsigned char c = static_cast<unsigned char>(s[i]);
     int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xe ? 2 : (c >> 3) == 0x1e ? 3 : -1;
-    if (extra < 0) { ++i; return 0xfffd; }
+    if (extra < 0) {
+        ++i;
+        return 0xfffd;
+    }
     Uint32 cp = extra == 0 ? c : extra == 1 ? (c & 0x1f) : extra == 2 ? (c & 0x0f) : (c & 0x07);
     for (int k = 1; k <= extra; ++k) {
-        if (i + k >= s.size()) { i = s.size(); return 0xfffd; }
+        if (i + k >= s.size()) {
+            i = s.size();
+            return 0xfffd;
+        }
         cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3f);
     }
     i += extra + 1;
@@ -79,7 +86,7 @@ std::vector<Run> SplitRuns(std::string_view line, TTF_Font* primary, TTF_Font* f
     while (i < line.size()) {
         size_t start = i;
         Uint32 cp = NextCodepoint(line, i);
-        TTF_Font* f = primary && TTF_GlyphIsProvided32(primary, cp) ? primary
+        TTF_Font* f = primary && TTF_GlyphIsProvided32(primary, cp)     ? primary
                       : fallback && TTF_GlyphIsProvided32(fallback, cp) ? fallback
                                                                         : (primary ? primary : fallback);
         if (runs.empty() || runs.back().font != f) runs.push_back({f, ""});
@@ -123,7 +130,10 @@ SDL_Surface* RenderText(std::string_view text, int size, TextAlign align) {
     int skip = LineSkip(pair);
     int width = 0;
     std::vector<int> widths;
-    for (auto l : lines) { widths.push_back(LineWidth(l, pair)); width = std::max(width, widths.back()); }
+    for (auto l : lines) {
+        widths.push_back(LineWidth(l, pair));
+        width = std::max(width, widths.back());
+    }
     int height = skip * static_cast<int>(lines.size());
     if (width <= 0 || height <= 0) return nullptr;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -131,7 +141,9 @@ SDL_Surface* RenderText(std::string_view text, int size, TextAlign align) {
     SDL_FillRect(out, nullptr, 0);
     const SDL_Color white{255, 255, 255, 255};
     for (size_t li = 0; li < lines.size(); ++li) {
-        int x = align == TextAlign::Left ? 0 : align == TextAlign::Center ? (width - widths[li]) / 2 : width - widths[li];
+        int x = align == TextAlign::Left     ? 0
+                : align == TextAlign::Center ? (width - widths[li]) / 2
+                                             : width - widths[li];
         for (auto& r : SplitRuns(lines[li], pair.first, pair.second)) {
             if (!r.font || r.text.empty()) continue;
             SDL_Surface* s = TTF_RenderUTF8_Blended(r.font, r.text.c_str(), white);
@@ -150,7 +162,10 @@ SDL_Surface* RenderText(std::string_view text, int size, TextAlign align) {
 
 uint64_t KeyOf(std::string_view text, int size, TextAlign align) {
     uint64_t h = 1469598103934665603ull;
-    for (char c : text) { h ^= static_cast<unsigned char>(c); h *= 1099511628211ull; }
+    for (char c : text) {
+        h ^= static_cast<unsigned char>(c);
+        h *= 1099511628211ull;
+    }
     h ^= static_cast<uint64_t>(size) * 2654435761ull + static_cast<uint64_t>(align);
     h *= 1099511628211ull;
     return h;
@@ -159,7 +174,8 @@ uint64_t KeyOf(std::string_view text, int size, TextAlign align) {
 }  // namespace
 
 TextCache::~TextCache() {
-    for (auto& [k, e] : entries_) if (e.texture) SDL_DestroyTexture(e.texture);
+    for (auto& [k, e] : entries_)
+        if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
 bool TextCache::FontsAvailable() { return TheFonts().ready; }

@@ -13,7 +13,7 @@ namespace engine {
 class TextRenderer : public Renderer {
 public:
     std::string text;
-    float fontSize = 0.5f;                    ///< world units
+    float fontSize = 0.5f;  ///< world units
     Color color = Color::White();
     TextAlign alignment = TextAlign::Center;  ///< which edge sits at the position
     TextVerticalAlign verticalAlignment = TextVerticalAlign::Middle;

@@ -133,7 +133,8 @@ std::unique_ptr<SceneObject> TileMap::Build(const YAML::Node& section, LoadConte
         if (kind.layer.empty()) kind.layer = kind.oneWay ? "Platform" : "Ground";
         if (Layers::NameToLayer(kind.layer) < 0)
             ctx.Fail(entry["layer"] ? entry["layer"] : entry, "unknown layer '" + kind.layer + "'");
-        if (!map->legend.emplace(key[0], kind).second) ctx.Fail(keyNode, "legend character '" + key + "' is given twice");
+        if (!map->legend.emplace(key[0], kind).second)
+            ctx.Fail(keyNode, "legend character '" + key + "' is given twice");
     }
 
     YAML::Node rowsNode = section["rows"];

@@ -22,12 +22,12 @@ class SceneObject;
 struct TileKind {
     std::string layer;  ///< layer name of its colliders ("Ground")
     bool oneWay = false;
-    std::string art;    ///< sprite name the cell is drawn with ("tiles/ground"); may be empty
+    std::string art;  ///< sprite name the cell is drawn with ("tiles/ground"); may be empty
 };
 
 class TileMap : public Component {
 public:
-    Vec2 origin;  ///< world position of the bottom-left corner of cell (0, 0), world units
+    Vec2 origin;                ///< world position of the bottom-left corner of cell (0, 0), world units
     int width = 0, height = 0;  ///< in cells
     std::map<char, TileKind> legend;
 

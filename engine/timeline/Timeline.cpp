@@ -112,7 +112,8 @@ TimelineTrack ReadTrack(const YAML::Node& n, float duration, LoadContext& ctx) {
         item.at = ReadTime(detail::Require(k, ctx, "at", "a key"), duration, ctx);
         t.items.push_back(std::move(item));
     }
-    std::stable_sort(t.items.begin(), t.items.end(), [](const TimelineItem& a, const TimelineItem& b) { return a.at < b.at; });
+    std::stable_sort(t.items.begin(), t.items.end(),
+                     [](const TimelineItem& a, const TimelineItem& b) { return a.at < b.at; });
     return t;
 }
 

@@ -30,7 +30,7 @@ enum class TimelineTrackType { Activation, Animation, Signal, Audio };
 enum class PostPlayback { Leave, Active, Inactive, Revert };
 
 struct TimelineItem {
-    float at = 0;                   ///< seconds
+    float at = 0;  ///< seconds
     // animation
     std::string state;
     int stateHash = 0;
@@ -49,7 +49,7 @@ struct TimelineTrack {
     std::string target;
     std::vector<std::pair<float, float>> ranges;  ///< activation: [start, end) seconds, ascending, apart
     PostPlayback after = PostPlayback::Leave;
-    std::vector<TimelineItem> items;              ///< the other kinds, ascending by time
+    std::vector<TimelineItem> items;  ///< the other kinds, ascending by time
 
     /// Activation: whether the target is on at time t.
     bool ActiveAt(float t) const;
@@ -72,7 +72,8 @@ public:
 
     /// Builds from a parsed document; throws DataError "file:line:col: ...".
     static std::shared_ptr<Timeline> FromNode(const YAML::Node& doc, const std::string& displayName);
-    static std::shared_ptr<Timeline> FromText(const std::string& text, const std::string& displayName = "inline timeline");
+    static std::shared_ptr<Timeline> FromText(const std::string& text,
+                                              const std::string& displayName = "inline timeline");
 };
 
 }  // namespace engine

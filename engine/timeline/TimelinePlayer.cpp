@@ -76,7 +76,9 @@ SceneObject* TimelinePlayer::Resolve(const std::string& path) {
         found = self.FindChild(path);
         if (!found && rt) found = rt->FindByPath(path);
     }
-    if (!found) Log::Warning(Runtime::Describe(this) + ": timeline '" + playing_->name + "' finds no object '" + path + "'; its track is skipped");
+    if (!found)
+        Log::Warning(Runtime::Describe(this) + ": timeline '" + playing_->name + "' finds no object '" + path +
+                     "'; its track is skipped");
     return found;
 }
 
@@ -132,7 +134,9 @@ void TimelinePlayer::Fire(const TimelineCue& cue) {
     switch (track.type) {
         case TimelineTrackType::Animation:
             if (auto* ctrl = o->GetComponent<AnimationController>()) ctrl->Play(item.state, item.layer);
-            else Log::Warning(Runtime::Describe(this) + ": " + o->Path() + " has no AnimationController to play '" + item.state + "'");
+            else
+                Log::Warning(Runtime::Describe(this) + ": " + o->Path() + " has no AnimationController to play '" +
+                             item.state + "'");
             break;
         case TimelineTrackType::Audio:
             if (auto* src = o->GetComponent<AudioSource>()) src->PlayOneShot(item.clip, item.volume);
@@ -156,7 +160,9 @@ void TimelinePlayer::Fire(const TimelineCue& cue) {
                 }
                 if (item.component) break;
             }
-            if (!called) Log::Warning(Runtime::Describe(this) + ": " + o->Path() + " has nothing that takes '" + item.operation + "'");
+            if (!called)
+                Log::Warning(Runtime::Describe(this) + ": " + o->Path() + " has nothing that takes '" + item.operation +
+                             "'");
             break;
         }
         case TimelineTrackType::Activation: break;

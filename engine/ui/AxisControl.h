@@ -16,8 +16,12 @@ public:
     void OnMove(Vec2 direction) override;
 
 protected:
-    bool horizontal() const { return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft; }
-    bool reversed() const { return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom; }
+    bool horizontal() const {
+        return direction == SlideDirection::LeftToRight || direction == SlideDirection::RightToLeft;
+    }
+    bool reversed() const {
+        return direction == SlideDirection::RightToLeft || direction == SlideDirection::TopToBottom;
+    }
     /// Where the pointer is along the control's rectangle: `pos` from its left or bottom edge and the
     /// rectangle's `length`, in canvas units. False when the control cannot take the pointer.
     bool PointerAlong(const PointerEvent& e, float& pos, float& length) const;

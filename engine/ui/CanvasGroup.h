@@ -19,9 +19,9 @@ struct GroupState {
 class CanvasGroup : public Component {
 public:
     // The fields may be written anywhere (also in physics callbacks); they are read when drawing and hit-testing.
-    float alpha = 1;              ///< 0..1, multiplies the alpha of everything below
-    bool interactable = true;     ///< buttons, sliders and scroll bars below accept input
-    bool blocksRaycasts = true;   ///< elements below can be hit by pointers
+    float alpha = 1;             ///< 0..1, multiplies the alpha of everything below
+    bool interactable = true;    ///< buttons, sliders and scroll bars below accept input
+    bool blocksRaycasts = true;  ///< elements below can be hit by pointers
     bool ignoreParentGroups = false;
 
     /// This group folded into the state of the groups above it.

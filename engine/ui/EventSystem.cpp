@@ -37,7 +37,8 @@ template <class H> SceneObject* FindHandler(SceneObject* from) {
 
 SceneObject* FindHoverTarget(SceneObject* from) {
     for (SceneObject* o = from; o; o = o->parent())
-        if (o->activeInHierarchy() && (HasHandler<PointerEnterHandler>(*o) || HasHandler<PointerExitHandler>(*o))) return o;
+        if (o->activeInHierarchy() && (HasHandler<PointerEnterHandler>(*o) || HasHandler<PointerExitHandler>(*o)))
+            return o;
     return nullptr;
 }
 
@@ -97,20 +98,19 @@ EventSystem::EventSystem(Runtime& rt) {
 
 EventSystem::~EventSystem() { SdlEvents::Remove(listener_); }
 
-
 void EventSystem::OnSdlEvent(const SDL_Event& e) {
     switch (e.type) {
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) return;
-            mouse_.push_back({e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2, MouseToScreen(e.button.windowID, e.button.x, e.button.y)});
+            mouse_.push_back(
+                {e.type == SDL_MOUSEBUTTONDOWN ? 0 : 2, MouseToScreen(e.button.windowID, e.button.x, e.button.y)});
             return;
         case SDL_MOUSEMOTION:
             if (e.motion.which == SDL_TOUCH_MOUSEID || !(e.motion.state & SDL_BUTTON_LMASK)) return;
             mouse_.push_back({1, MouseToScreen(e.motion.windowID, e.motion.x, e.motion.y)});
             return;
-        default:
-            return;
+        default: return;
     }
 }
 

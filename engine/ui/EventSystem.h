@@ -106,7 +106,7 @@ private:
     int listener_ = 0;
     // Navigation
     int moveAction_ = -2, confirmAction_ = -2, uiMap_ = -1;  // -2: not looked up yet
-    int navDir_ = -1;  // 0 up, 1 down, 2 left, 3 right
+    int navDir_ = -1;                                        // 0 up, 1 down, 2 left, 3 right
     float nextRepeat_ = 0;
 };
 

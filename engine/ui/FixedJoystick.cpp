@@ -56,7 +56,8 @@ void FixedJoystick::Steer(Vec2 screen) {
     if (std::fabs(in.x) <= deadZone) in.x = 0;
     if (std::fabs(in.y) <= deadZone) in.y = 0;
     input_ = in;
-    if (UIRect* h = handle.get()) h->anchoredPosition = {input_.x * radius.x * handleRange, input_.y * radius.y * handleRange};
+    if (UIRect* h = handle.get())
+        h->anchoredPosition = {input_.x * radius.x * handleRange, input_.y * radius.y * handleRange};
     if (!m_ControlPath.empty()) SendValueToControl(input_);
 }
 

@@ -17,11 +17,11 @@ class UIRect;
 
 class FixedJoystick : public OnScreenControl, public PointerDownHandler, public DragHandler, public PointerUpHandler {
 public:
-    float handleRange = 1;     ///< how far the handle travels, in background radii
-    float deadZone = 0;        ///< each axis reads zero up to this, in background radii
-    Ref<UIRect> background;    ///< the stick's area; its own UIRect when not set
-    Ref<UIRect> handle;        ///< the knob that follows the finger
-    std::string m_ControlPath; ///< optional: "<Touch>/stick"
+    float handleRange = 1;      ///< how far the handle travels, in background radii
+    float deadZone = 0;         ///< each axis reads zero up to this, in background radii
+    Ref<UIRect> background;     ///< the stick's area; its own UIRect when not set
+    Ref<UIRect> handle;         ///< the knob that follows the finger
+    std::string m_ControlPath;  ///< optional: "<Touch>/stick"
 
     /// Where the stick points: length 0..1, y up.
     Vec2 Direction() const { return input_; }

@@ -17,8 +17,8 @@ public:
     std::shared_ptr<Sprite> sprite;  ///< "SHEET/FRAME"; none draws a rectangle of `color`
     ImageType type = ImageType::Simple;
     FillOrigin fillOrigin = FillOrigin::Left;
-    float fillAmount = 1;            ///< 0..1 of the width shown when Filled
-    bool preserveAspect = false;     ///< fit the sprite inside the rectangle without stretching it
+    float fillAmount = 1;         ///< 0..1 of the width shown when Filled
+    bool preserveAspect = false;  ///< fit the sprite inside the rectangle without stretching it
     /// How it draws; null is the plain "Sprite" look. "Fade" covers the rectangle black by "_FadeAmount"
     /// (a full-screen transition image), "Flash" draws the sprite's silhouette.
     std::shared_ptr<Material> material;

@@ -51,7 +51,8 @@ void Scrollbar::UpdateVisuals() {
     UIRect* c = content.get();
     UIRect* v = viewport.get();
     if (!c || !v) return;
-    float overflow = std::max(0.f, horizontal() ? c->Box().size().x - v->Box().size().x : c->Box().size().y - v->Box().size().y);
+    float overflow =
+        std::max(0.f, horizontal() ? c->Box().size().x - v->Box().size().x : c->Box().size().y - v->Box().size().y);
     // Vertical bars: 1 shows the top, so the content rises as the value falls. Horizontal: 0 shows the left.
     if (horizontal()) c->anchoredPosition.x = contentHome_.x - (reversed() ? 1 - m_Value : m_Value) * overflow;
     else c->anchoredPosition.y = contentHome_.y + (reversed() ? m_Value : 1 - m_Value) * overflow;

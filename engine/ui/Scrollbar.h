@@ -11,10 +11,10 @@ namespace engine {
 class Scrollbar : public AxisControl {
 public:
     Scrollbar() { direction = SlideDirection::BottomToTop; }
-    float size = 0.2f;       ///< 0..1 of the track the handle covers
+    float size = 0.2f;  ///< 0..1 of the track the handle covers
     Ref<UIRect> handleRect;
-    Ref<UIRect> content;     ///< scrolled with the value (optional)
-    Ref<UIRect> viewport;    ///< the visible window onto `content`
+    Ref<UIRect> content;   ///< scrolled with the value (optional)
+    Ref<UIRect> viewport;  ///< the visible window onto `content`
     /// Raised with the new value whenever it changes through SetValue, a drag or Move.
     Event<float> onValueChanged;
 

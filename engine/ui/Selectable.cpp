@@ -54,7 +54,10 @@ bool Selectable::IsSelected() const {
 void Selectable::UpdateTint() {
     Graphic* g = targetGraphic.get();
     if (!g) return;
-    g->tint = !IsInteractable() ? disabledColor : IsPressed() ? pressedColor : IsSelected() ? selectedColor : normalColor;
+    g->tint = !IsInteractable() ? disabledColor
+              : IsPressed()     ? pressedColor
+              : IsSelected()    ? selectedColor
+                                : normalColor;
 }
 
 bool Selectable::PointerToCanvas(const PointerEvent& e, Vec2& out) const {

@@ -114,7 +114,9 @@ void Text::DrawUI(DrawContext& ctx, const Canvas& canvas, float groupAlpha) {
     int column = static_cast<int>(alignment) % 3;
     int row = static_cast<int>(alignment) / 3;
     TextAlign align = column == 0 ? TextAlign::Left : column == 1 ? TextAlign::Center : TextAlign::Right;
-    TextVerticalAlign vertical = row == 0 ? TextVerticalAlign::Top : row == 1 ? TextVerticalAlign::Middle : TextVerticalAlign::Bottom;
+    TextVerticalAlign vertical = row == 0   ? TextVerticalAlign::Top
+                                 : row == 1 ? TextVerticalAlign::Middle
+                                            : TextVerticalAlign::Bottom;
     text::DrawInRect(ctx, *shown, sr, px, c, align, vertical);
 }
 

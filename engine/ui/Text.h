@@ -11,7 +11,17 @@
 
 namespace engine {
 
-enum class TextPlacement { TopLeft, TopCenter, TopRight, MiddleLeft, MiddleCenter, MiddleRight, BottomLeft, BottomCenter, BottomRight };
+enum class TextPlacement {
+    TopLeft,
+    TopCenter,
+    TopRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    BottomLeft,
+    BottomCenter,
+    BottomRight
+};
 
 class Text : public Graphic {
 public:
@@ -24,7 +34,8 @@ public:
 
     /// Breaks `text` into lines no wider than `maxWidth` as `measure` counts width (existing line breaks
     /// stay). A single word wider than the limit keeps a line of its own.
-    static std::string Wrap(std::string_view text, float maxWidth, const std::function<float(std::string_view)>& measure);
+    static std::string Wrap(std::string_view text, float maxWidth,
+                            const std::function<float(std::string_view)>& measure);
     /// Pixel size of the font on a canvas with this scale.
     int PixelSize(float canvasScale) const;
 

@@ -27,7 +27,7 @@ struct UIBox {
 
 class UIRect : public Component {
 public:
-    Vec2 anchorMin{0.5f, 0.5f};   ///< 0..1 of the parent's rectangle
+    Vec2 anchorMin{0.5f, 0.5f};  ///< 0..1 of the parent's rectangle
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};       ///< 0..1 of this rectangle
     Vec2 anchoredPosition{0, 0};  ///< canvas units from the anchors' point to the pivot

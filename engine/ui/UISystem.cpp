@@ -18,7 +18,8 @@ namespace {
 [[maybe_unused]] const bool registered = RegisterSystem([](Runtime& rt) { return std::make_unique<UISystem>(rt); });
 
 UIBox Intersect(const UIBox& a, const UIBox& b) {
-    UIBox r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)}, {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
+    UIBox r{{std::max(a.min.x, b.min.x), std::max(a.min.y, b.min.y)},
+            {std::min(a.max.x, b.max.x), std::min(a.max.y, b.max.y)}};
     if (r.max.x < r.min.x) r.max.x = r.min.x;
     if (r.max.y < r.min.y) r.max.y = r.min.y;
     return r;
@@ -43,7 +44,6 @@ UISystem::UISystem(Runtime&) {
 // The pass is left with the render system: both go when the runtime does, and nothing draws then.
 UISystem::~UISystem() = default;
 
-
 void UISystem::EnsurePass() {
     if (passId_) return;
     RenderSystem* rs = runtime().GetSystem<RenderSystem>();
@@ -65,7 +65,8 @@ const std::vector<Canvas*>& UISystem::canvases() {
         if (c->isActiveAndEnabled() && IsRoot(c)) sorted_.push_back(c);
     // Insertion sort: stable, and unlike std::stable_sort it needs no buffer (a few canvases at most).
     for (size_t i = 1; i < sorted_.size(); ++i)
-        for (size_t j = i; j > 0 && sorted_[j]->sortingOrder < sorted_[j - 1]->sortingOrder; --j) std::swap(sorted_[j], sorted_[j - 1]);
+        for (size_t j = i; j > 0 && sorted_[j]->sortingOrder < sorted_[j - 1]->sortingOrder; --j)
+            std::swap(sorted_[j], sorted_[j - 1]);
     return sorted_;
 }
 

@@ -28,8 +28,8 @@ std::string ShortLocalTime() {
     localtime_r(&now, &local);
     const int hour12 = local.tm_hour % 12 == 0 ? 12 : local.tm_hour % 12;
     char buffer[40];
-    std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d %s", local.tm_mon + 1, local.tm_mday,
-                  local.tm_year + 1900, hour12, local.tm_min, local.tm_hour < 12 ? "AM" : "PM");
+    std::snprintf(buffer, sizeof buffer, "%d/%d/%d %d:%02d %s", local.tm_mon + 1, local.tm_mday, local.tm_year + 1900,
+                  hour12, local.tm_min, local.tm_hour < 12 ? "AM" : "PM");
     return buffer;
 }
 
@@ -116,8 +116,8 @@ void AdManager::OnLoadError(int code, const std::optional<std::string>& message)
 void AdManager::OnLoaded(ads::SplashAd& ad) {
     if (leaving_) return;
     const bool onMain = std::this_thread::get_id() == mainThreadId;
-    ShowText("[Vorna::AD] " + ad.kindName() + "广告 OnSplashAdLoad! ad != null: True Thread On MainThread: " +
-             (onMain ? "True" : "False"));
+    ShowText("[Vorna::AD] " + ad.kindName() +
+             "广告 OnSplashAdLoad! ad != null: True Thread On MainThread: " + (onMain ? "True" : "False"));
     ad.Show();
 }
 

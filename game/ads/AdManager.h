@@ -15,7 +15,7 @@
 class AdManager : public engine::Behaviour {
 public:
     static constexpr long long LANDSCAPE_SPLASH_ID = 1040561;  ///< the advertisement space of the splash
-    static constexpr float kCountDown = 10;                     ///< seconds of game time before the title at the latest
+    static constexpr float kCountDown = 10;                    ///< seconds of game time before the title at the latest
     static constexpr const char* kTitleScene = "TitleScene";
 
     /// The thread that woke the behaviour (the engine's main thread), for the load log line.

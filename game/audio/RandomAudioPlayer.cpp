@@ -23,7 +23,8 @@ void RandomAudioPlayer::Reflect(engine::TypeBuilder<RandomAudioPlayer>& t) {
     t.Field("pitchRange", &RandomAudioPlayer::pitchRange);
     t.Private("m_Source", &RandomAudioPlayer::m_Source);
     t.Operation("PlayRandomSound", static_cast<void (RandomAudioPlayer::*)()>(&RandomAudioPlayer::PlayRandomSound));
-    t.Operation("PlayIndexedSound", static_cast<void (RandomAudioPlayer::*)(int)>(&RandomAudioPlayer::PlayIndexedSound));
+    t.Operation("PlayIndexedSound",
+                static_cast<void (RandomAudioPlayer::*)(int)>(&RandomAudioPlayer::PlayIndexedSound));
     t.Operation("Stop", &RandomAudioPlayer::Stop);
 }
 

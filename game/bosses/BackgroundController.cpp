@@ -48,7 +48,8 @@ void BackgroundController::Start() {
         BackgroundObject& layer = backgroundObjects[i];
         yOffsetMultipliers[i] = 1 - (1 - layer.offsetMultiplier) * globalYOffsetMultiplier;
         if (!layer.objectTransform) {
-            engine::Log::Warning(engine::Runtime::Describe(this) + ": background layer " + std::to_string(i) + " has no object");
+            engine::Log::Warning(engine::Runtime::Describe(this) + ": background layer " + std::to_string(i) +
+                                 " has no object");
             continue;
         }
         startPosition[i] = layer.objectTransform->transform.position();

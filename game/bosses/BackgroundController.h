@@ -11,7 +11,9 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Camera; }
+namespace engine {
+class Camera;
+}
 
 struct BackgroundObject {
     engine::Ref<engine::SceneObject> objectTransform;  ///< the layer's object

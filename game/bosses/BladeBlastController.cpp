@@ -19,7 +19,8 @@ void BladeBlastController::Fly(float degrees) {
     engine::Transform& self = transform();
     engine::Transform* parent = self.parent();
     if (!parent) {
-        engine::Log::Warning("BladeBlastController on " + sceneObject().Path() + ": no parent to fly from, left in place");
+        engine::Log::Warning("BladeBlastController on " + sceneObject().Path() +
+                             ": no parent to fly from, left in place");
         return;
     }
     const float a = self.localPosition.xy().Length();

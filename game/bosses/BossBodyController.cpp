@@ -23,7 +23,8 @@ void BossBodyController::Start() {
     for (int i = 0; i < bodyCount; ++i) {
         engine::SceneObject* part = engine::Spawn(bodyPart, here, 0, &sceneObject());
         if (!part) continue;
-        if (auto* sprite = part->GetComponent<engine::SpriteRenderer>()) sprite->sortingOrder = i - bodyCount + kBehindOrder;
+        if (auto* sprite = part->GetComponent<engine::SpriteRenderer>())
+            sprite->sortingOrder = i - bodyCount + kBehindOrder;
         bodyTransforms.emplace_back(part);
     }
 }

@@ -15,8 +15,8 @@ public:
     static constexpr int kBehindOrder = -20;
 
     int bodyCount = 3;
-    std::shared_ptr<engine::Template> bodyPart;           ///< one segment (with a SpriteRenderer)
-    engine::Ref<engine::SceneObject> headTransform;       ///< the head the segments reach to
+    std::shared_ptr<engine::Template> bodyPart;                    ///< one segment (with a SpriteRenderer)
+    engine::Ref<engine::SceneObject> headTransform;                ///< the head the segments reach to
     std::vector<engine::Ref<engine::SceneObject>> bodyTransforms;  ///< the segments, base side first
 
     void Start() override;

@@ -20,7 +20,8 @@ void BossEffectSpawner::Spawn(const std::string& name) {
     for (const BossEffect& e : effects) {
         if (e.name != name) continue;
         if (!e.effect) {
-            engine::Log::Warning("BossEffectSpawner on " + sceneObject().Path() + ": effect '" + name + "' has no template");
+            engine::Log::Warning("BossEffectSpawner on " + sceneObject().Path() + ": effect '" + name +
+                                 "' has no template");
             return;
         }
         const engine::Transform& from = e.origin ? e.origin->transform : transform();

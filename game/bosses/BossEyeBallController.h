@@ -7,13 +7,15 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class SceneObject; }
+namespace engine {
+class SceneObject;
+}
 
 class BossEyeBallController : public engine::Behaviour {
 public:
-    engine::Ref<engine::SceneObject> target;               ///< the hero, found by tag when it wakes
-    std::vector<engine::Ref<engine::SceneObject>> eyes;    ///< the pupils, children of this eye
-    std::vector<float> radius;                             ///< world units, one per pupil, taken at wake
+    engine::Ref<engine::SceneObject> target;             ///< the hero, found by tag when it wakes
+    std::vector<engine::Ref<engine::SceneObject>> eyes;  ///< the pupils, children of this eye
+    std::vector<float> radius;                           ///< world units, one per pupil, taken at wake
 
     /// Below this distance the hero is on the eye's centre and the pupils look straight out.
     static constexpr float kMinDistance = 0.00001f;

@@ -5,7 +5,9 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class SceneObject; }
+namespace engine {
+class SceneObject;
+}
 
 class BossHeadFollower : public engine::Behaviour {
 public:

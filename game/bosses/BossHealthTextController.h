@@ -5,7 +5,9 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+}
 class EnemyHealth;
 class MHBossController;
 

@@ -13,7 +13,8 @@ void BossLaserSoundController::Reflect(engine::TypeBuilder<BossLaserSoundControl
 }
 
 void BossLaserSoundController::OnEnable() {
-    if (!audioSource) engine::Log::Warning("BossLaserSoundController on " + sceneObject().Path() + " has no audio source");
+    if (!audioSource)
+        engine::Log::Warning("BossLaserSoundController on " + sceneObject().Path() + " has no audio source");
     PlayOn(loopClip, true);
 }
 

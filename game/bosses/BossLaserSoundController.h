@@ -8,7 +8,10 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class AudioClip; class AudioSource; }
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
 
 class BossLaserSoundController : public engine::Behaviour {
 public:

@@ -15,7 +15,10 @@ void BossNormalEyeRenderer::Awake() {
     // The base only flashes when it has a sprite; the eye's first one stands for all of them.
     if (!spriteRenderer)
         for (const auto& eye : eyes)
-            if (eye) { spriteRenderer = eye; break; }
+            if (eye) {
+                spriteRenderer = eye;
+                break;
+            }
     EnemyRenderer::Awake();
     _normalMaterials.clear();
     for (const auto& eye : eyes) _normalMaterials.push_back(eye ? eye->material : nullptr);

@@ -16,7 +16,9 @@ namespace engine {
 class AudioClip;
 class Template;
 }  // namespace engine
-namespace Player { class PlayerHealth; }
+namespace Player {
+class PlayerHealth;
+}
 
 class ChaseManager : public engine::Behaviour {
 public:
@@ -33,9 +35,9 @@ public:
     float yOffset = 0.5f;                          ///< world units above the camera's height
     float stopInterval = 3;                        ///< seconds of game time from the hero's death to the call-off
     bool isChaseing = false;
-    float currentSpeed = 0;                        ///< world units per second; every chase starts at the scene's value
-    engine::Vec3 startPosition{0, 0, 0};           ///< the pursuer's position when the chase started
-    bool isStopping = false;                       ///< the hero died: the speed is frozen
+    float currentSpeed = 0;               ///< world units per second; every chase starts at the scene's value
+    engine::Vec3 startPosition{0, 0, 0};  ///< the pursuer's position when the chase started
+    bool isStopping = false;              ///< the hero died: the speed is frozen
     std::shared_ptr<engine::Template> chaseObstacles;
     engine::Ref<engine::SceneObject> chaseObstaclesInstance;
     std::shared_ptr<engine::AudioClip> chaseBGM;

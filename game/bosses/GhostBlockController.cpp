@@ -28,7 +28,8 @@ void GhostBlockController::Reflect(engine::TypeBuilder<GhostBlockController>& t)
 
 void GhostBlockController::Awake() {
     _health = GetComponent<EnemyHealth>();
-    if (!_health) engine::Log::Warning(engine::Runtime::Describe(this) + ": no EnemyHealth; the block cannot be answered");
+    if (!_health)
+        engine::Log::Warning(engine::Runtime::Describe(this) + ": no EnemyHealth; the block cannot be answered");
     _fadeHash = engine::AnimationController::StringToHash("Fade");
     _doneLoopHash = engine::AnimationController::StringToHash("GhostBlock_DoneLoop");
     SetSolid(false);
@@ -69,8 +70,7 @@ void GhostBlockController::Update() {
             if ((timeBeforeDestory -= dt) > 0) return;
             engine::Destroy(&sceneObject());
             break;
-        default:
-            return;
+        default: return;
     }
     ++state;
 }

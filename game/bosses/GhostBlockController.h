@@ -15,14 +15,14 @@ class EnemyHealth;
 
 class GhostBlockController : public engine::Behaviour {
 public:
-    float timeBeforeAppear = 0.5f;     ///< seconds before the block turns solid and shows its equation
-    float timeBeforeLaunch = 1.5f;     ///< then seconds before the spikes fire
-    float timeBeforeDisappear = 2;     ///< then seconds before the block fades
-    float timeBeforeDestory = 0.5f;    ///< then seconds before the block is removed
-    engine::Ref<engine::Collider> _hurtBox;   ///< hurts the hero; on only while solid
-    engine::Ref<engine::Collider> _hitBox;    ///< takes the hero's blades; on only while solid
+    float timeBeforeAppear = 0.5f;           ///< seconds before the block turns solid and shows its equation
+    float timeBeforeLaunch = 1.5f;           ///< then seconds before the spikes fire
+    float timeBeforeDisappear = 2;           ///< then seconds before the block fades
+    float timeBeforeDestory = 0.5f;          ///< then seconds before the block is removed
+    engine::Ref<engine::Collider> _hurtBox;  ///< hurts the hero; on only while solid
+    engine::Ref<engine::Collider> _hitBox;   ///< takes the hero's blades; on only while solid
     engine::Ref<engine::AnimationController> _animator;  ///< trigger "Fade", state "GhostBlock_DoneLoop"
-    int state = 0;                     ///< 0 waiting, 1 solid, 2 spikes fired, 3 fading, 4 done
+    int state = 0;                                       ///< 0 waiting, 1 solid, 2 spikes fired, 3 fading, 4 done
 
     void Awake() override;
     void Start() override;

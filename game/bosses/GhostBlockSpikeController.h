@@ -7,8 +7,8 @@
 
 class GhostBlockSpikeController : public EnemyController {
 public:
-    float moveSpeed = 3;   ///< world units per second along the spike's right direction
-    float lifeTime = 6;    ///< seconds of game time from waking to removal; 0 or less: never
+    float moveSpeed = 3;  ///< world units per second along the spike's right direction
+    float lifeTime = 6;   ///< seconds of game time from waking to removal; 0 or less: never
 
     GhostBlockSpikeController();
     void Awake() override;

@@ -54,7 +54,8 @@ engine::SceneObject* GhostTrialManager::SpawnBlock() {
     const std::shared_ptr<engine::Template>* pick = nullptr;
     if (choices > 0) pick = &ghostBlocks[static_cast<size_t>(engine::Random::Range(0, choices))];
     if (!pick || !*pick) {
-        if (!_warnedNoTemplate) engine::Log::Error(engine::Runtime::Describe(this) + ": no ghost block template to spawn");
+        if (!_warnedNoTemplate)
+            engine::Log::Error(engine::Runtime::Describe(this) + ": no ghost block template to spawn");
         _warnedNoTemplate = true;
         return nullptr;
     }
@@ -68,8 +69,11 @@ engine::SceneObject* GhostTrialManager::SpawnBlock() {
     const float y = engine::Random::Range(rd.y, lu.y);
     engine::SceneObject* block = engine::Spawn(*pick, {x, y, 0});
     if (!block) return nullptr;
-    if (auto* health = block->GetComponent<EnemyHealth>()) health->OnEnemyDie.Subscribe(this, &GhostTrialManager::OnHitIncrease);
-    else engine::Log::Warning(engine::Runtime::Describe(this) + ": ghost block " + block->name + " has no EnemyHealth to answer");
+    if (auto* health = block->GetComponent<EnemyHealth>())
+        health->OnEnemyDie.Subscribe(this, &GhostTrialManager::OnHitIncrease);
+    else
+        engine::Log::Warning(engine::Runtime::Describe(this) + ": ghost block " + block->name +
+                             " has no EnemyHealth to answer");
     return block;
 }
 

@@ -11,16 +11,18 @@
 #include "engine/data/EventList.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Template; }
+namespace engine {
+class Template;
+}
 
 class GhostTrialManager : public engine::Behaviour {
 public:
     std::vector<std::shared_ptr<engine::Template>> ghostBlocks;  ///< block templates; the first two are drawn from
-    float spawnInterval = 5;                            ///< seconds of game time between two spawns
-    engine::Ref<engine::SceneObject> LeftUpCorner;      ///< upper-left corner of the spawn rectangle
-    engine::Ref<engine::SceneObject> RightDownCorner;   ///< lower-right corner of the spawn rectangle
-    int totalNumber = 30;                               ///< hits needed to pass
-    int hitCount = 0;                                   ///< blocks answered so far
+    float spawnInterval = 5;                                     ///< seconds of game time between two spawns
+    engine::Ref<engine::SceneObject> LeftUpCorner;               ///< upper-left corner of the spawn rectangle
+    engine::Ref<engine::SceneObject> RightDownCorner;            ///< lower-right corner of the spawn rectangle
+    int totalNumber = 30;                                        ///< hits needed to pass
+    int hitCount = 0;                                            ///< blocks answered so far
     /// Raised once, when hitCount reaches totalNumber: what the room opens.
     engine::EventList onTrialPass;
 

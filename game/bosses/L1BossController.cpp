@@ -114,7 +114,8 @@ void L1BossController::Awake() {
         engine::Log::Error("L1BossController needs at least " + std::to_string(kMinFields) + " floor fields, it has " +
                            std::to_string(magnetFieldControllers.size()));
     if (bufferTime >= weakTime)
-        engine::Log::Warning("L1BossController: bufferTime is not shorter than weakTime, so the weak equation never shows");
+        engine::Log::Warning(
+            "L1BossController: bufferTime is not shorter than weakTime, so the weak equation never shows");
     if (engine::SceneObject* parent = sceneObject().parent()) _parentHome = parent->transform.localPosition;
     else engine::Log::Error("L1BossController on " + sceneObject().Path() + " needs a parent object to recover with");
 
@@ -284,7 +285,8 @@ void L1BossController::SetMagneticField(int index) {
         return;
     }
     if (index >= static_cast<int>(_fieldTargets.size())) {
-        engine::Log::Error("L1BossController: field " + std::to_string(index) + " set before GenerateTargetFields rolled it");
+        engine::Log::Error("L1BossController: field " + std::to_string(index) +
+                           " set before GenerateTargetFields rolled it");
         return;
     }
     if (MagnetFieldController* field = magnetFieldControllers[static_cast<size_t>(index)].get())

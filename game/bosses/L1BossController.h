@@ -17,8 +17,13 @@
 #include "engine/data/Reflection.h"
 #include "engine/data/SceneLoader.h"
 
-namespace engine { class AnimationController; class SceneObject; }
-namespace Player { class PlayerMagnetController; }
+namespace engine {
+class AnimationController;
+class SceneObject;
+}  // namespace engine
+namespace Player {
+class PlayerMagnetController;
+}
 class BossNormalEyeRenderer;
 class EnemyHealth;
 class HealthTextController;
@@ -39,25 +44,25 @@ public:
     std::shared_ptr<engine::Template> deathEffect;          ///< spawned where the boss dies
     engine::Ref<engine::SceneObject> laserChargeEffect;     ///< shown while the laser charges
     std::vector<engine::Ref<MagnetFieldController>> magnetFieldControllers;  ///< the floor fields, four or more
-    engine::Ref<EnemyHealth> eyeEnemyHealth;                ///< the eye: shield, then the weak equation
-    engine::Ref<BossNormalEyeRenderer> eyeRenderer;         ///< flashes on a weak-state hit
+    engine::Ref<EnemyHealth> eyeEnemyHealth;         ///< the eye: shield, then the weak equation
+    engine::Ref<BossNormalEyeRenderer> eyeRenderer;  ///< flashes on a weak-state hit
     engine::Ref<engine::AnimationController> eyeLidAnimator;
-    engine::Ref<engine::SceneObject> weakEye;               ///< shown while the boss is down
-    engine::Ref<engine::SceneObject> SPShield;              ///< shown during the special attack
+    engine::Ref<engine::SceneObject> weakEye;                      ///< shown while the boss is down
+    engine::Ref<engine::SceneObject> SPShield;                     ///< shown during the special attack
     engine::Ref<engine::AnimationController> magnetFloorAnimator;  ///< bool "appear"
-    float weakTime = 5;          ///< seconds: longest time the boss stays down
-    float gravity = 1;           ///< world units/s^2 of the fall while down
-    float initSpeed = 0.5f;      ///< world units/s of the fall when the shield breaks
-    float groundLevel = -6.5f;   ///< world y where the fall stops
-    float bufferTime = 1;        ///< seconds before each weak-state equation shows
-    float laserAttackTime = 7;   ///< seconds the laser charges
-    engine::Ref<EnemyHealth> _attackEquation;  ///< shows the coming laser's bit; never struck
+    float weakTime = 5;                                            ///< seconds: longest time the boss stays down
+    float gravity = 1;                                             ///< world units/s^2 of the fall while down
+    float initSpeed = 0.5f;                                        ///< world units/s of the fall when the shield breaks
+    float groundLevel = -6.5f;                                     ///< world y where the fall stops
+    float bufferTime = 1;                                          ///< seconds before each weak-state equation shows
+    float laserAttackTime = 7;                                     ///< seconds the laser charges
+    engine::Ref<EnemyHealth> _attackEquation;                      ///< shows the coming laser's bit; never struck
     int shieldHP = 10;
-    int hitMaxCount = 10;        ///< weak-state answers that defeat the boss
+    int hitMaxCount = 10;  ///< weak-state answers that defeat the boss
     int hitCount = 0;
     int singleRoundHitMaxCount = 3;
-    float idleTime = 5;          ///< seconds in Idle before the next attack
-    int maxRepeatCount = 3;      ///< most passes of one kind in a row
+    float idleTime = 5;                               ///< seconds in Idle before the next attack
+    int maxRepeatCount = 3;                           ///< most passes of one kind in a row
     engine::Ref<RandomAudioPlayer> hitSoundSource;    ///< optional
     engine::Ref<RandomAudioPlayer> crashSoundSource;  ///< optional: a floor field being set
     engine::Ref<RandomAudioPlayer> blastSoundSource;  ///< optional

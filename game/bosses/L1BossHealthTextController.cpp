@@ -9,8 +9,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
-#include "game/ui/ExtraUIWidth.h"
 #include "game/bosses/L1BossController.h"
+#include "game/ui/ExtraUIWidth.h"
 
 REGISTER_COMPONENT(L1BossHealthTextController)
 void L1BossHealthTextController::Reflect(engine::TypeBuilder<L1BossHealthTextController>& t) {

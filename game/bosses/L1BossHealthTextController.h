@@ -7,23 +7,26 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Image; class UIRect; }
+namespace engine {
+class Image;
+class UIRect;
+}  // namespace engine
 class L1BossController;
 
 class L1BossHealthTextController : public engine::Behaviour {
 public:
-    static constexpr float kDesignWidth = 800;          ///< UI units of width the layout was drawn for
-    static constexpr float kSlideDistance = 72;         ///< UI units from the shown to the hidden position
-    static constexpr float kSlideSpeed = 100;           ///< UI units per second of scaled frame time
+    static constexpr float kDesignWidth = 800;           ///< UI units of width the layout was drawn for
+    static constexpr float kSlideDistance = 72;          ///< UI units from the shown to the hidden position
+    static constexpr float kSlideSpeed = 100;            ///< UI units per second of scaled frame time
     static constexpr float kShieldBarPart = 0.7384616f;  ///< the shield bar fills 48 of its art's 65 pixels
 
-    engine::Ref<L1BossController> boss;          ///< found when it wakes
+    engine::Ref<L1BossController> boss;  ///< found when it wakes
     engine::Ref<engine::Image> healthBar;
     engine::Ref<engine::Image> shieldBar;
-    engine::Ref<engine::Image> healthBarFrame;   ///< the part that slides (its UIRect moves)
+    engine::Ref<engine::Image> healthBarFrame;  ///< the part that slides (its UIRect moves)
     bool isOnScreen = false;
-    float targetX = 0;                           ///< UI units, the frame's anchored x when shown
-    float hiddenX = 0;                           ///< UI units, the frame's anchored x when hidden
+    float targetX = 0;  ///< UI units, the frame's anchored x when shown
+    float hiddenX = 0;  ///< UI units, the frame's anchored x when hidden
 
     void Awake() override;
     void Update() override;

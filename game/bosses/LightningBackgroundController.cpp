@@ -30,7 +30,9 @@ void LightningBackgroundController::Start() {
     GameSettings::changed.Subscribe(this, &LightningBackgroundController::Apply);
 }
 
-void LightningBackgroundController::OnDestroy() { GameSettings::changed.Unsubscribe(this, &LightningBackgroundController::Apply); }
+void LightningBackgroundController::OnDestroy() {
+    GameSettings::changed.Unsubscribe(this, &LightningBackgroundController::Apply);
+}
 
 void LightningBackgroundController::Apply() {
     const bool flashes = GameSettings::instance().screenFlash;

@@ -8,7 +8,9 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class AnimationController; }
+namespace engine {
+class AnimationController;
+}
 
 class LightningBackgroundController : public engine::Behaviour {
 public:

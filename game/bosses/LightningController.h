@@ -8,13 +8,15 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class AnimationController; }
+namespace engine {
+class AnimationController;
+}
 
 class LightningController : public engine::Behaviour {
 public:
     engine::Ref<engine::SceneObject> numberText;  ///< shows the number: its UI Text or world TextRenderer
     std::vector<engine::Ref<engine::AnimationController>> animators;  ///< entry i shows bit i
-    float CountingInterval = 0.5f;                ///< seconds of scaled frame time per count
+    float CountingInterval = 0.5f;                                    ///< seconds of scaled frame time per count
     bool IsCounting = false;
 
     void Awake() override;

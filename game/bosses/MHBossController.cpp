@@ -38,10 +38,14 @@ void MHBossController::Reflect(engine::TypeBuilder<MHBossController>& t) {
 
 void MHBossController::Awake() {
     _animator = GetComponent<engine::AnimationController>();
-    if (!_animator) Log::Error("MHBossController on " + sceneObject().Path() + ": no AnimationController, the boss cannot move");
+    if (!_animator)
+        Log::Error("MHBossController on " + sceneObject().Path() + ": no AnimationController, the boss cannot move");
     _enemyHealth = GetComponentInChildren<EnemyHealth>(true);
-    if (_enemyHealth && _enemyHealth.get() != _attackEquation.get()) _enemyHealth->OnEnemyDie.Subscribe(this, &MHBossController::OnEnemyDied);
-    else Log::Error("MHBossController on " + sceneObject().Path() + ": no EnemyHealth for the head, its shield cannot break");
+    if (_enemyHealth && _enemyHealth.get() != _attackEquation.get())
+        _enemyHealth->OnEnemyDie.Subscribe(this, &MHBossController::OnEnemyDied);
+    else
+        Log::Error("MHBossController on " + sceneObject().Path() +
+                   ": no EnemyHealth for the head, its shield cannot break");
     toBeLight.fill(false);
     FindHero();
     BuildStates();
@@ -53,7 +57,8 @@ void MHBossController::FindHero() {
     if (SceneObject* player = engine::FindWithTag("Player")) {
         PlayerMagnetController = player->GetComponentInChildren<Player::PlayerMagnetController>(true);
     }
-    if (!PlayerMagnetController) Log::Error("MHBossController: PlayerMagnetController not found, the blast gives no polarity");
+    if (!PlayerMagnetController)
+        Log::Error("MHBossController: PlayerMagnetController not found, the blast gives no polarity");
 }
 
 Ref<SceneObject> MHBossController::FindDescendant(const char* name, bool last) const {
@@ -72,8 +77,7 @@ Ref<SceneObject> MHBossController::FindDescendant(const char* name, bool last) c
     return found;
 }
 
-template <class S, class... A>
-S* MHBossController::AddState(const char* name, A&&... args) {
+template <class S, class... A> S* MHBossController::AddState(const char* name, A&&... args) {
     auto state = std::make_unique<S>(std::forward<A>(args)...);
     S* raw = state.get();
     _states.push_back({name, std::move(state)});
@@ -85,8 +89,12 @@ void MHBossController::BuildStates() {
     Ref<EnemyHealth> head = _enemyHealth;
     Ref<SceneObject> equation = FindDescendant("Equation", true);
     Ref<SceneObject> body = FindDescendant("Body", false);
-    if (!equation) Log::Error("MHBossController on " + sceneObject().Path() + ": no child named Equation, the dying equation is not moved");
-    if (!body) Log::Error("MHBossController on " + sceneObject().Path() + ": no child named Body, the dying equation ignores the walls");
+    if (!equation)
+        Log::Error("MHBossController on " + sceneObject().Path() +
+                   ": no child named Equation, the dying equation is not moved");
+    if (!body)
+        Log::Error("MHBossController on " + sceneObject().Path() +
+                   ": no child named Body, the dying equation ignores the walls");
 
     auto* intro = AddState<IMHBoss_Intro>("Intro", a, _hero);
     auto* idle = AddState<IMHBoss_IdleInAnimation>("Idle", a, "Idle", 5.f);
@@ -132,7 +140,8 @@ void MHBossController::BuildStates() {
     m.AddTransition(zeroUp, outSpecial, [finished, wait] { return finished() && wait->attackCounter == 0; });
     m.AddAnyTransition(_dyingState, [this] { return _enemyHealth && !_enemyHealth->IsAlive(); });
     m.AddAnyTransition(dead, [this] { return health <= 0; });
-    m.AddTransition(_dyingState, blast, [this] { return IsParticularAnimationFinished("ExitDying") && !isPlayerOnMagnetic; });
+    m.AddTransition(_dyingState, blast,
+                    [this] { return IsParticularAnimationFinished("ExitDying") && !isPlayerOnMagnetic; });
     m.AddTransition(_dyingState, exitIdle, [this] { return IsParticularAnimationFinished("ExitDying"); });
 
     m.SetState(intro);
@@ -144,7 +153,9 @@ void MHBossController::Start() {
         if (field) field->DisableAll();
     }
     if (_attackEquation) _attackEquation->OnShield();
-    else Log::Error("MHBossController on " + sceneObject().Path() + ": no attack equation, every special shot is a Zero");
+    else
+        Log::Error("MHBossController on " + sceneObject().Path() +
+                   ": no attack equation, every special shot is a Zero");
 }
 
 void MHBossController::Update() {
@@ -191,7 +202,8 @@ void MHBossController::LightRandom(int index) {
         toBeLight[6] = !toBeLight[4];
         fieldLightCount = kFieldCount;
     }
-    if (const Ref<MagnetFieldController>& field = fields[static_cast<size_t>(index)]) field->SetMagnet(toBeLight[static_cast<size_t>(index)] ? 1 : 0);
+    if (const Ref<MagnetFieldController>& field = fields[static_cast<size_t>(index)])
+        field->SetMagnet(toBeLight[static_cast<size_t>(index)] ? 1 : 0);
     fieldLightCount -= 1;
     if (fieldLightCount == 0) isFieldAllOn = true;
 }

@@ -17,8 +17,12 @@
 #include "game/bosses/BossStateMachine.h"
 #include "game/bosses/MHBossStates.h"
 
-namespace engine { class AnimationController; }
-namespace Player { class PlayerMagnetController; }
+namespace engine {
+class AnimationController;
+}
+namespace Player {
+class PlayerMagnetController;
+}
 class EnemyHealth;
 class MagnetFieldController;
 
@@ -27,8 +31,9 @@ public:
     static constexpr int kFieldCount = 7;
     static constexpr float kFinishedTime = 0.99f;  ///< normalized time at which a clip counts as played
 
-    engine::Ref<Player::PlayerMagnetController> PlayerMagnetController;  ///< the hero's polarity; found by the "Player" tag when empty
-    std::vector<engine::Ref<MagnetFieldController>> fields;              ///< the seven floor fields, in floor order
+    engine::Ref<Player::PlayerMagnetController>
+        PlayerMagnetController;  ///< the hero's polarity; found by the "Player" tag when empty
+    std::vector<engine::Ref<MagnetFieldController>> fields;  ///< the seven floor fields, in floor order
 
 private:
     BossStateMachine _stateMachine;
@@ -38,11 +43,11 @@ private:
 public:
     engine::Ref<EnemyHealth> _attackEquation;  ///< shows the bit of each special shot; never struck
 
-    int health = 10;                 ///< right answers still needed
+    int health = 10;  ///< right answers still needed
     bool isShieldOn = false;
-    bool isPlayerOnMagnetic = false; ///< the boss has given the hero a polarity
-    bool isFieldAllOn = false;       ///< the seventh field of the pattern is lit
-    int fieldLightCount = 0;         ///< fields of the current pattern still to light
+    bool isPlayerOnMagnetic = false;            ///< the boss has given the hero a polarity
+    bool isFieldAllOn = false;                  ///< the seventh field of the pattern is lit
+    int fieldLightCount = 0;                    ///< fields of the current pattern still to light
     std::array<bool, kFieldCount> toBeLight{};  ///< the pattern: true = polarity 1
     /// Raised once, when the death clip has played: wire it to what ends the scene.
     engine::EventList onDefeated;

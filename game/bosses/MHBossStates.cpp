@@ -34,7 +34,8 @@ void IMHBoss_Intro::OnEnter() {
 }
 void IMHBoss_Intro::OnExit() { HoldHero(_playerController, false); }
 
-IMHBoss_IdleInAnimation::IMHBoss_IdleInAnimation(Ref<AnimationController> animator, std::string animationName, float idleTime)
+IMHBoss_IdleInAnimation::IMHBoss_IdleInAnimation(Ref<AnimationController> animator, std::string animationName,
+                                                 float idleTime)
     : _animator(std::move(animator)), _animationName(std::move(animationName)), _idleTime(idleTime) {}
 void IMHBoss_IdleInAnimation::OnEnter() {
     PlayOnBase(_animator, _animationName);
@@ -74,7 +75,9 @@ void IMHBoss_ChooseAttack::OnExit() {
 
 IMHBoss_SpecialAttackWait::IMHBoss_SpecialAttackWait(Ref<EnemyHealth> equation, Ref<AnimationController> animator,
                                                      std::string animationName, float idleTime)
-    : _attackEquation(std::move(equation)), _animator(std::move(animator)), _animationName(std::move(animationName)),
+    : _attackEquation(std::move(equation)),
+      _animator(std::move(animator)),
+      _animationName(std::move(animationName)),
       _idleTime(idleTime) {}
 void IMHBoss_SpecialAttackWait::OnEnter() {
     PlayOnBase(_animator, _animationName);
@@ -89,8 +92,11 @@ bool IMHBoss_SpecialAttackWait::isIdleFinished() const { return engine::Time::ti
 
 IMHBoss_DyingState::IMHBoss_DyingState(Ref<EnemyHealth> enemyHealth, Ref<AnimationController> animator, float time,
                                        Ref<engine::SceneObject> equation, Ref<engine::SceneObject> body)
-    : idleTime(time), _animator(std::move(animator)), _enemyHealth(std::move(enemyHealth)),
-      _equationTransform(std::move(equation)), _bodyTransform(std::move(body)) {}
+    : idleTime(time),
+      _animator(std::move(animator)),
+      _enemyHealth(std::move(enemyHealth)),
+      _equationTransform(std::move(equation)),
+      _bodyTransform(std::move(body)) {}
 
 void IMHBoss_DyingState::OnEnter() {
     PlayOnBase(_animator, "EnterDying");
@@ -133,7 +139,9 @@ void IMHBoss_DyingState::ForceExit() {
 
 IMHBoss_Dead::IMHBoss_Dead(Ref<AnimationController> animator, Ref<Player::PlayerController> playerController,
                            Ref<EnemyHealth> head, std::function<void()> onDeathPlayed)
-    : _animator(std::move(animator)), _playerController(std::move(playerController)), _head(std::move(head)),
+    : _animator(std::move(animator)),
+      _playerController(std::move(playerController)),
+      _head(std::move(head)),
       _onDeathPlayed(std::move(onDeathPlayed)) {}
 
 void IMHBoss_Dead::OnEnter() {

@@ -11,7 +11,9 @@ namespace engine {
 class AnimationController;
 class SceneObject;
 }  // namespace engine
-namespace Player { class PlayerController; }
+namespace Player {
+class PlayerController;
+}
 class EnemyHealth;
 
 /// Zero or One with equal chance.
@@ -20,7 +22,8 @@ bool RandomBit();
 /// Holds the hero while the boss introduces itself.
 class IMHBoss_Intro : public IBossState {
 public:
-    IMHBoss_Intro(engine::Ref<engine::AnimationController> animator, engine::Ref<Player::PlayerController> playerController);
+    IMHBoss_Intro(engine::Ref<engine::AnimationController> animator,
+                  engine::Ref<Player::PlayerController> playerController);
     void OnEnter() override;
     void OnExit() override;
 
@@ -32,7 +35,8 @@ private:
 /// Plays a looping clip for a while.
 class IMHBoss_IdleInAnimation : public IBossState {
 public:
-    IMHBoss_IdleInAnimation(engine::Ref<engine::AnimationController> animator, std::string animationName, float idleTime = 1);
+    IMHBoss_IdleInAnimation(engine::Ref<engine::AnimationController> animator, std::string animationName,
+                            float idleTime = 1);
     void OnEnter() override;
     bool isIdleFinished() const;
 
@@ -144,8 +148,9 @@ private:
 /// when the clip has played.
 class IMHBoss_Dead : public IBossState {
 public:
-    IMHBoss_Dead(engine::Ref<engine::AnimationController> animator, engine::Ref<Player::PlayerController> playerController,
-                 engine::Ref<EnemyHealth> head = {}, std::function<void()> onDeathPlayed = {});
+    IMHBoss_Dead(engine::Ref<engine::AnimationController> animator,
+                 engine::Ref<Player::PlayerController> playerController, engine::Ref<EnemyHealth> head = {},
+                 std::function<void()> onDeathPlayed = {});
     void OnEnter() override;
     void Tick() override;
     void OnExit() override;

@@ -6,8 +6,12 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Collider; }
-namespace Player { class PlayerMagnetController; }
+namespace engine {
+class Collider;
+}
+namespace Player {
+class PlayerMagnetController;
+}
 
 class MagneticHurtArea : public engine::Behaviour {
 public:

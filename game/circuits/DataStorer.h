@@ -12,7 +12,9 @@
 #include "engine/core/Routine.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class AnimationController; }
+namespace engine {
+class AnimationController;
+}
 class RandomAudioPlayer;
 
 class DataStorer : public engine::Behaviour {
@@ -24,10 +26,10 @@ public:
     /// not hold the tree's lock for good.
     static constexpr float kMaxAnimationWait = 3.f;
 
-    std::optional<bool> storedData;                 ///< unset, Zero (false) or One (true)
+    std::optional<bool> storedData;                     ///< unset, Zero (false) or One (true)
     engine::Ref<engine::AnimationController> animator;  ///< found at wake on the object or its children
-    engine::Ref<RandomAudioPlayer> audioPlayer;     ///< optional; absent is silent
-    bool isLocked = false;                          ///< blocks ignore hits while a consumer judges
+    engine::Ref<RandomAudioPlayer> audioPlayer;         ///< optional; absent is silent
+    bool isLocked = false;                              ///< blocks ignore hits while a consumer judges
 
     void Awake() override;
 
@@ -46,9 +48,15 @@ public:
     bool AnimationFinished() const;
 
     /// Child `i` (0 left, 1 right) for walks over the tree; blocks have none.
-    virtual DataStorer* Child(int i) const { (void)i; return nullptr; }
+    virtual DataStorer* Child(int i) const {
+        (void)i;
+        return nullptr;
+    }
     /// True when `slot` is one of this node's child reference fields (the loader's loop check).
-    virtual bool HoldsChildSlot(const void* slot) const { (void)slot; return false; }
+    virtual bool HoldsChildSlot(const void* slot) const {
+        (void)slot;
+        return false;
+    }
 
 protected:
     /// Plays a state from its start on the first layer that has it.

@@ -11,16 +11,18 @@
 #include "engine/data/SceneLoader.h"
 #include "game/enemies/EnemyHealth.h"
 
-namespace engine { class BoxCollider; }
+namespace engine {
+class BoxCollider;
+}
 class EnemyRenderer;
 
 class DoorController : public engine::Behaviour {
 public:
     EnemyHealth::EnemyType type = EnemyHealth::EnemyType::ZeroShield;  ///< the core's health type
-    float bufferTime = 0.5f;                                  ///< seconds from the shell breaking to the core
-    engine::Ref<engine::SceneObject> coreAnimation;           ///< shown while the core can be struck
+    float bufferTime = 0.5f;                                           ///< seconds from the shell breaking to the core
+    engine::Ref<engine::SceneObject> coreAnimation;                    ///< shown while the core can be struck
     int deathCount = 0;
-    std::shared_ptr<engine::Template> doorDeathEffect;        ///< the renderer's, held back while the shell breaks
+    std::shared_ptr<engine::Template> doorDeathEffect;  ///< the renderer's, held back while the shell breaks
 
     void Awake() override;
     void OnDestroy() override;

@@ -1,7 +1,7 @@
 #include "game/circuits/GateController.h"
 
-#include "engine/animation/AnimationController.h"
 #include <vector>
+#include "engine/animation/AnimationController.h"
 
 #include "engine/core/Log.h"
 #include "engine/core/Project.h"
@@ -35,7 +35,10 @@ void GateController::Awake() {
         std::vector<Collider*> colliders;
         sceneObject().GetComponents<Collider>(colliders);
         for (Collider* c : colliders)
-            if (!c->isTrigger) { blocker = c; break; }
+            if (!c->isTrigger) {
+                blocker = c;
+                break;
+            }
     }
 }
 
@@ -61,7 +64,8 @@ Routine GateController::GateJudge(bool correct) {
     _judging = true;
     co_await root->PlayFillAnimation();
     if (LogicGate* r = root.get()) {
-        if (correct) r->BlinkRight(); else r->BlinkWrong();
+        if (correct) r->BlinkRight();
+        else r->BlinkWrong();
     }
     if (correct) sceneObject().SetLayer(_defaultLayer);
     co_await WaitForSeconds(kJudgePause);

@@ -18,11 +18,11 @@ public:
     /// Seconds between the right or wrong blink and the end of the judgement.
     static constexpr float kJudgePause = 0.5f;
 
-    engine::Ref<LogicGate> logicGate;                    ///< root of the judged tree
-    bool target = true;                                  ///< the bit that counts as right (true = One)
-    bool opened = false;                                 ///< set by the first right answer; never cleared
-    engine::Ref<engine::AnimationController> animator;   ///< takes the trigger "Open"
-    engine::Ref<engine::Collider> blocker;               ///< switched off when the gate opens; default: own collider
+    engine::Ref<LogicGate> logicGate;                   ///< root of the judged tree
+    bool target = true;                                 ///< the bit that counts as right (true = One)
+    bool opened = false;                                ///< set by the first right answer; never cleared
+    engine::Ref<engine::AnimationController> animator;  ///< takes the trigger "Open"
+    engine::Ref<engine::Collider> blocker;              ///< switched off when the gate opens; default: own collider
     bool _finished = false;
     bool notReadyForCalculate = false;
 

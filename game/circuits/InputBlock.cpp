@@ -25,7 +25,8 @@ void InputBlock::OnTriggerEnter(Collider& other) {
     if (isLocked || !AnimationFinished() || !other.sceneObject().parent()) return;
     const Player::PlayerAttack* attack = Player::PlayerAttack::FindOn(other);
     if (!attack) return;
-    if (attack->AttackCategory != Player::PlayerAttack::kZero && attack->AttackCategory != Player::PlayerAttack::kOne) return;
+    if (attack->AttackCategory != Player::PlayerAttack::kZero && attack->AttackCategory != Player::PlayerAttack::kOne)
+        return;
     Store(attack->AttackCategory == Player::PlayerAttack::kOne);
 }
 

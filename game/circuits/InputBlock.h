@@ -16,7 +16,8 @@ class InputBlock : public DataStorer {
 public:
     enum class PreAssignType { empty = 0, zero = 1, one = 2 };
 
-    std::vector<std::shared_ptr<engine::Sprite>> sprites = std::vector<std::shared_ptr<engine::Sprite>>(2);  ///< 0 Zero, 1 One
+    std::vector<std::shared_ptr<engine::Sprite>> sprites =
+        std::vector<std::shared_ptr<engine::Sprite>>(2);  ///< 0 Zero, 1 One
     PreAssignType PreAssignState = PreAssignType::empty;
 
     void Awake() override;

@@ -7,7 +7,9 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class LineRenderer; }
+namespace engine {
+class LineRenderer;
+}
 
 class LineRendererController : public engine::Behaviour {
 public:
@@ -15,10 +17,10 @@ public:
     static constexpr int kMinSmooth = 2;
 
     engine::Ref<engine::LineRenderer> lr;
-    int smoothAmount = 10;                              ///< points per authored segment after smoothing
-    engine::Color baseColor = engine::Color::White();   ///< beyond `percentage`
-    engine::Color startColor{1, 0, 0, 1};               ///< up to `percentage`
-    float percentage = 1;                               ///< split point along the length, 0..1
+    int smoothAmount = 10;                             ///< points per authored segment after smoothing
+    engine::Color baseColor = engine::Color::White();  ///< beyond `percentage`
+    engine::Color startColor{1, 0, 0, 1};              ///< up to `percentage`
+    float percentage = 1;                              ///< split point along the length, 0..1
 
     void Start() override;
     void Update() override { SetColorAndPercentage(); }

@@ -5,7 +5,9 @@
 #include "game/circuits/DataStorer.h"
 #include "game/enemies/EnemyHealth.h"
 
-namespace engine { class AudioSource; }
+namespace engine {
+class AudioSource;
+}
 
 class LogicGate : public DataStorer {
 public:

@@ -46,7 +46,8 @@ void NormalGateController::SetGateState(bool state) {
     open = state;
     sceneObject().SetLayer(movingLayer);
     if (state) {
-        if (SceneObject* t = targetGateTransform.get()) targetPosition = Vec3{t->transform.position().xy(), originalPosition.z};
+        if (SceneObject* t = targetGateTransform.get())
+            targetPosition = Vec3{t->transform.position().xy(), originalPosition.z};
         else Log::Error(sceneObject().Path() + ": NormalGateController has no targetGateTransform to open to");
     } else {
         targetPosition = originalPosition;

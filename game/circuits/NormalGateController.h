@@ -7,22 +7,24 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Body; }
+namespace engine {
+class Body;
+}
 
 class NormalGateController : public engine::Behaviour {
 public:
     /// Within this squared distance (1e-5 units) the gate has arrived.
     static constexpr float kArrivedSq = 1e-10f;
 
-    bool open = false;                                ///< the last state asked for
-    engine::Ref<engine::SceneObject> gateTransform;   ///< the part that moves
+    bool open = false;                                     ///< the last state asked for
+    engine::Ref<engine::SceneObject> gateTransform;        ///< the part that moves
     engine::Ref<engine::SceneObject> targetGateTransform;  ///< marks the open place
-    float moveSpeed = 5;                              ///< world units per second
-    bool locked = false;                              ///< orders are refused while set
+    float moveSpeed = 5;                                   ///< world units per second
+    bool locked = false;                                   ///< orders are refused while set
     bool _finished = true;
     int originalLayer = 0;
     int movingLayer = 0;
-    engine::Vec3 originalPosition;                    ///< the moving part's world position at wake: closed
+    engine::Vec3 originalPosition;  ///< the moving part's world position at wake: closed
     engine::Vec3 targetPosition;
 
     void Awake() override;
@@ -33,7 +35,7 @@ public:
     void SetGateLocked(bool state) { locked = state; }
 
 private:
-    engine::Vec3 _position;              // where the moving part was last sent
-    engine::Ref<engine::Body> _body;     // the moving part's kinematic body, when it has one
+    engine::Vec3 _position;           // where the moving part was last sent
+    engine::Ref<engine::Body> _body;  // the moving part's kinematic body, when it has one
     REFLECT_TYPE(NormalGateController)
 };

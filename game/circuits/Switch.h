@@ -16,8 +16,8 @@ class SpriteRenderer;
 
 class Switch : public engine::Behaviour {
 public:
-    float interval = 1;          ///< seconds of cool-down, and of the "on" picture
-    float nextAvailable = -1;    ///< game time of the next accepted trigger
+    float interval = 1;        ///< seconds of cool-down, and of the "on" picture
+    float nextAvailable = -1;  ///< game time of the next accepted trigger
     engine::Ref<engine::SpriteRenderer> spriteRenderer;
     std::shared_ptr<engine::Sprite> onSprite, offSprite;
     engine::EventList OnAttacked;

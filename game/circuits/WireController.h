@@ -21,10 +21,10 @@ public:
 
     std::vector<std::shared_ptr<engine::Material>> materials;  ///< the line's own copies: base, Zero, One
     engine::Ref<engine::LineRenderer> lr;
-    float singleWireLength = 8;            ///< world units one repeat of the wire texture covers
-    float wireZeroPercentage = 1;          ///< how far the Zero fill has run, 0..1
+    float singleWireLength = 8;    ///< world units one repeat of the wire texture covers
+    float wireZeroPercentage = 1;  ///< how far the Zero fill has run, 0..1
     engine::Color wireZeroColor = engine::Color::White();
-    float wireZeroColorPercentage = 0;     ///< blend of the Zero fill towards its colour
+    float wireZeroColorPercentage = 0;  ///< blend of the Zero fill towards its colour
     float wireOnePercentage = 1;
     engine::Color wireOneColor = engine::Color::White();
     float wireOneColorPercentage = 0;

@@ -4,7 +4,9 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Collider; }
+namespace engine {
+class Collider;
+}
 
 namespace Player {
 

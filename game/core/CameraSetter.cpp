@@ -36,7 +36,8 @@ void CameraSetter::SetCameraOrthographicSize(float size) {
     }
     // A lens of no height would draw nothing sensible; the request is a data mistake.
     if (!(size > 0)) {
-        if (!_warnedBadSize) engine::Log::Warning(engine::Runtime::Describe(this) + ": refused zoom to size " + std::to_string(size));
+        if (!_warnedBadSize)
+            engine::Log::Warning(engine::Runtime::Describe(this) + ": refused zoom to size " + std::to_string(size));
         _warnedBadSize = true;
         return;
     }

@@ -1,7 +1,7 @@
 #include "game/core/CheckPoint.h"
 
-#include "engine/physics/Collider.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider.h"
 #include "game/core/GameMaster.h"
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"

@@ -7,15 +7,20 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 
-namespace Player { class PlayerController; }
-namespace engine { class AudioSource; }
+namespace Player {
+class PlayerController;
+}
+namespace engine {
+class AudioSource;
+}
 
 class CheckPoint : public engine::Behaviour {
 public:
     bool isActive = false;
     engine::Ref<engine::SceneObject> screenObject;  ///< switched on when the checkpoint activates
     engine::Ref<engine::SceneObject> dialogHint;    ///< shown while the hero stands here; may be empty
-    engine::Ref<engine::AudioSource> activateSound;  ///< its clip played once, when the checkpoint activates; may be empty
+    engine::Ref<engine::AudioSource>
+        activateSound;  ///< its clip played once, when the checkpoint activates; may be empty
 
     void OnTriggerEnter(engine::Collider& other) override;
     void OnTriggerExit(engine::Collider& other) override;

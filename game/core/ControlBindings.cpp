@@ -17,20 +17,28 @@ constexpr std::string_view kKeyboard = "<Keyboard>/";
 constexpr std::string_view kGamepad = "<Gamepad>/";
 
 const std::pair<std::string_view, std::string_view> kPadNames[] = {
-    {"buttonSouth", "A button"}, {"buttonEast", "B button"}, {"buttonWest", "X button"}, {"buttonNorth", "Y button"},
-    {"start", "Start"}, {"select", "Back"}, {"leftShoulder", "LB"}, {"rightShoulder", "RB"},
-    {"leftTrigger", "LT"}, {"rightTrigger", "RT"}, {"leftStickPress", "L3"}, {"rightStickPress", "R3"},
-    {"dpad/up", "d-pad up"}, {"dpad/down", "d-pad down"}, {"dpad/left", "d-pad left"}, {"dpad/right", "d-pad right"},
-    {"leftStick", "left stick"}, {"rightStick", "right stick"}, {"dpad", "d-pad"},
+    {"buttonSouth", "A button"}, {"buttonEast", "B button"},
+    {"buttonWest", "X button"},  {"buttonNorth", "Y button"},
+    {"start", "Start"},          {"select", "Back"},
+    {"leftShoulder", "LB"},      {"rightShoulder", "RB"},
+    {"leftTrigger", "LT"},       {"rightTrigger", "RT"},
+    {"leftStickPress", "L3"},    {"rightStickPress", "R3"},
+    {"dpad/up", "d-pad up"},     {"dpad/down", "d-pad down"},
+    {"dpad/left", "d-pad left"}, {"dpad/right", "d-pad right"},
+    {"leftStick", "left stick"}, {"rightStick", "right stick"},
+    {"dpad", "d-pad"},
 };
 
 // The on-screen buttons by the action they feed, as their faces read.
 const std::pair<std::string_view, std::string_view> kTouchNames[] = {
-    {"Jump", "the JUMP button"}, {"Attack_Zero", "the 0 button"}, {"Attack_One", "the 1 button"},
-    {"Interact", "the hand button"}, {"Dash", "the DASH button"}, {"Move", "the stick"}, {"UIStart", "the pause button"},
+    {"Jump", "the JUMP button"},     {"Attack_Zero", "the 0 button"}, {"Attack_One", "the 1 button"},
+    {"Interact", "the hand button"}, {"Dash", "the DASH button"},     {"Move", "the stick"},
+    {"UIStart", "the pause button"},
 };
 
-const engine::ActionMapData* PlayMap(const engine::InputSystem& input) { return input.actions().Find(ControlBindings::kMap); }
+const engine::ActionMapData* PlayMap(const engine::InputSystem& input) {
+    return input.actions().Find(ControlBindings::kMap);
+}
 
 std::string JoinAlternatives(const std::vector<std::string>& words) {
     std::string out;
@@ -60,7 +68,9 @@ void ControlBindings::Apply(engine::InputSystem& input, const GameSettings& sett
         auto slash = key.rfind('/');
         std::string action = key.substr(0, slash);
         std::string device = slash == std::string::npos ? "" : key.substr(slash + 1);
-        std::string_view prefix = device == "Keyboard" ? kKeyboard : device == "Gamepad" ? kGamepad : std::string_view{};
+        std::string_view prefix = device == "Keyboard"  ? kKeyboard
+                                  : device == "Gamepad" ? kGamepad
+                                                        : std::string_view{};
         if (prefix.empty()) {
             engine::Log::Warning("Settings: binding '" + key + "' names no device (Keyboard or Gamepad); skipped");
             continue;
@@ -73,14 +83,16 @@ void ControlBindings::Apply(engine::InputSystem& input, const GameSettings& sett
     }
 }
 
-std::string ControlBindings::ActionUsing(const engine::InputSystem& input, const std::string& path, std::string_view except) {
+std::string ControlBindings::ActionUsing(const engine::InputSystem& input, const std::string& path,
+                                         std::string_view except) {
     const engine::ActionMapData* map = PlayMap(input);
     if (!map) return "";
     for (const auto& a : map->actions) {
         if (a.name == except) continue;
         for (const auto& b : a.bindings) {
             if (b.path == path) return a.name;
-            if (b.isComposite() && std::find(b.composite.begin(), b.composite.end(), path) != b.composite.end()) return a.name;
+            if (b.isComposite() && std::find(b.composite.begin(), b.composite.end(), path) != b.composite.end())
+                return a.name;
         }
     }
     return "";
@@ -97,7 +109,8 @@ std::string ControlBindings::Rebind(engine::InputSystem& input, GameSettings& se
     return "";
 }
 
-std::vector<std::string> ControlBindings::PathsOf(const engine::InputSystem& input, std::string_view action, InputDevice device) {
+std::vector<std::string> ControlBindings::PathsOf(const engine::InputSystem& input, std::string_view action,
+                                                  InputDevice device) {
     std::vector<std::string> out;
     const engine::ActionMapData* map = PlayMap(input);
     const engine::InputActionData* a = map ? map->Find(std::string(action)) : nullptr;
@@ -121,7 +134,8 @@ std::string ControlBindings::DisplayName(std::string_view path) {
     // "LeftShift" reads "Left Shift".
     std::string out;
     for (size_t i = 0; i < name.size(); ++i) {
-        if (i > 0 && std::isupper(static_cast<unsigned char>(name[i])) && std::islower(static_cast<unsigned char>(name[i - 1])))
+        if (i > 0 && std::isupper(static_cast<unsigned char>(name[i])) &&
+            std::islower(static_cast<unsigned char>(name[i - 1])))
             out += ' ';
         out += name[i];
     }
@@ -169,8 +183,10 @@ std::string ControlBindings::Fill(const engine::InputSystem& input, std::string_
         InputDevice named = device;
         if (auto colon = name.find(':'); colon != std::string_view::npos) {
             std::string_view d = name.substr(colon + 1);
-            named = d == "Keyboard" ? InputDevice::Keyboard : d == "Gamepad" ? InputDevice::Gamepad
-                    : d == "Touch"  ? InputDevice::Touch : InputDevice::None;
+            named = d == "Keyboard"  ? InputDevice::Keyboard
+                    : d == "Gamepad" ? InputDevice::Gamepad
+                    : d == "Touch"   ? InputDevice::Touch
+                                     : InputDevice::None;
             name = name.substr(0, colon);
         }
         if (named != InputDevice::None && input.ActionId(name) >= 0) out += Describe(input, name, named);

@@ -29,7 +29,8 @@ struct ControlBindings {
     static std::string Rebind(engine::InputSystem& input, GameSettings& settings, const std::string& action,
                               engine::InputDevice device, const std::string& path);
     /// Every path of an action on a device in the map of play, first (the shown one) first.
-    static std::vector<std::string> PathsOf(const engine::InputSystem& input, std::string_view action, engine::InputDevice device);
+    static std::vector<std::string> PathsOf(const engine::InputSystem& input, std::string_view action,
+                                            engine::InputDevice device);
 
     /// What the player reads for a control: "Space", "K", "Left Shift", "A button", "LB".
     static std::string DisplayName(std::string_view path);

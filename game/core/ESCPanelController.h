@@ -7,8 +7,8 @@
 //
 // For controllers and touch: a controller's start button (the "UIStart" action) toggles the panel as Escape
 // does; the scene wires the touch layer's continue button and the panel's own resume button to SetPaused.
-// Losing focus opens the panel. While paused the hero's input listens to the "UI" map, so the buttons that work the panel do not also
-// queue a jump or an attack for the moment play resumes.
+// Losing focus opens the panel. While paused the hero's input listens to the "UI" map, so the buttons that work the
+// panel do not also queue a jump or an attack for the moment play resumes.
 #include <string>
 
 #include "engine/core/Component.h"
@@ -23,8 +23,9 @@ class SceneObject;
 
 class ESCPanelController : public engine::Behaviour {
 public:
-    engine::Ref<engine::SceneObject> ESCPanel;       ///< the pause panel; its active state is the paused state
-    engine::Ref<engine::SceneObject> firstSelected;  ///< selected when the panel opens (keyboard and controller); may be empty
+    engine::Ref<engine::SceneObject> ESCPanel;  ///< the pause panel; its active state is the paused state
+    engine::Ref<engine::SceneObject>
+        firstSelected;  ///< selected when the panel opens (keyboard and controller); may be empty
 
     /// Opens (true) or closes (false) the panel with everything that goes with it; opening is refused while
     /// a dialog runs. Not from physics callbacks (no fixed steps run while paused anyway).

@@ -7,7 +7,9 @@
 #include "engine/core/Routine.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+}
 
 class EndSceneManager : public engine::Behaviour {
 public:

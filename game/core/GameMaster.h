@@ -11,20 +11,25 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Image; class Material; }
-namespace Player { class PlayerHealth; }
+namespace engine {
+class Image;
+class Material;
+}  // namespace engine
+namespace Player {
+class PlayerHealth;
+}
 
 class GameMaster : public engine::Behaviour {
 public:
-    static constexpr float kDeathWait = 5;        ///< seconds from the death to the fade-out
-    static constexpr float kRespawnPause = 1;     ///< seconds between moving the hero and the fade-in
+    static constexpr float kDeathWait = 5;     ///< seconds from the death to the fade-out
+    static constexpr float kRespawnPause = 1;  ///< seconds between moving the hero and the fade-in
 
-    float transitionTime = 3;                     ///< seconds of each fade, and the wait before a level change
-    engine::Vec2 lastCheckPointPosition;          ///< where the hero respawns, world units
+    float transitionTime = 3;             ///< seconds of each fade, and the wait before a level change
+    engine::Vec2 lastCheckPointPosition;  ///< where the hero respawns, world units
     bool hasCheckPointPosition = false;
     bool reloadOnDeath = false;
     bool playMusicOnReload = false;
-    engine::Ref<engine::Image> transitionImage;   ///< the full-screen fade overlay
+    engine::Ref<engine::Image> transitionImage;  ///< the full-screen fade overlay
 
     /// The surviving game master, or null.
     static GameMaster* instance();
@@ -62,7 +67,7 @@ private:
     engine::Ref<Player::PlayerHealth> playerHealth;
     std::shared_ptr<engine::Material> transitionMat;
     int _fadeId = 0;
-    int _restartScene = -1;             // a restart's scene and checkpoint, for when it has loaded
+    int _restartScene = -1;  // a restart's scene and checkpoint, for when it has loaded
     engine::Vec2 _restartPosition;
     std::vector<engine::Vec2> _takenCheckPoints;  // of _takenScene; kept only through a restart
     int _takenScene = -1;

@@ -38,7 +38,8 @@ void IntroManager::ActiveDialog() {
         MoveOn();
         return;
     }
-    if (textFileCount < 0 || textFileCount >= static_cast<int>(textFile.size()) || !textFile[static_cast<size_t>(textFileCount)]) {
+    if (textFileCount < 0 || textFileCount >= static_cast<int>(textFile.size()) ||
+        !textFile[static_cast<size_t>(textFileCount)]) {
         Log::Warning("IntroManager: no tutorial script " + std::to_string(textFileCount) + " among its " +
                      std::to_string(textFile.size()));
         MoveOn();

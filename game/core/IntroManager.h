@@ -12,7 +12,10 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Image; class TextAsset; }
+namespace engine {
+class Image;
+class TextAsset;
+}  // namespace engine
 class DialogSystem;
 
 class IntroManager : public engine::Behaviour {

@@ -5,7 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Collider; }
+namespace engine {
+class Collider;
+}
 
 class LoadSceneOnTouch : public engine::Behaviour {
 public:

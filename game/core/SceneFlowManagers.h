@@ -6,7 +6,9 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class AnimationController; }
+namespace engine {
+class AnimationController;
+}
 
 class TransitionSceneManager : public engine::Behaviour {
 public:

@@ -65,7 +65,8 @@ bool SettingsStore::Parse(const std::string& text, GameSettings& out, std::strin
                 return false;
             }
             s.bindings.clear();
-            for (auto it = n.begin(); it != n.end(); ++it) s.bindings[it->first.as<std::string>()] = it->second.as<std::string>();
+            for (auto it = n.begin(); it != n.end(); ++it)
+                s.bindings[it->first.as<std::string>()] = it->second.as<std::string>();
         }
         out = std::move(s);
         return true;

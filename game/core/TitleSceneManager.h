@@ -10,7 +10,9 @@
 #include "engine/core/Runtime.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+}
 
 class TitleSceneManager : public engine::Behaviour {
 public:
@@ -21,11 +23,11 @@ public:
     static constexpr float kQuitDelay = 0.5f;    ///< seconds of game time from quit to the end of the run
     static constexpr float kContinueGap = 14;    ///< canvas units between start and continue
 
-    engine::Ref<engine::SceneObject> WarningPanel;  ///< shown when the scene opens
-    engine::Ref<engine::Text> controlHint;          ///< faded in from transparent white
-    engine::Ref<engine::SceneObject> startButton;   ///< carries the Button whose click calls GameStart
+    engine::Ref<engine::SceneObject> WarningPanel;    ///< shown when the scene opens
+    engine::Ref<engine::Text> controlHint;            ///< faded in from transparent white
+    engine::Ref<engine::SceneObject> startButton;     ///< carries the Button whose click calls GameStart
     engine::Ref<engine::SceneObject> continueButton;  ///< shown beside start only when there is a level to go back to
-    bool isStarted = false;                         ///< set by the first GameStart
+    bool isStarted = false;                           ///< set by the first GameStart
 
     /// Input message of "UIStart": closes the warning panel while it shows; nothing afterwards.
     void OnUIStart(engine::InputValue value);

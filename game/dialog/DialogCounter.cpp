@@ -28,7 +28,8 @@ void DialogCounter::Awake() {
 void DialogCounter::AddDialog(const std::string& dialog) {
     if (std::find(dialogs.begin(), dialogs.end(), dialog) != dialogs.end()) return;
     dialogs.push_back(dialog);
-    if (text) text->text = "已收集对话(" + std::to_string(dialogs.size()) + "/" + std::to_string(totalDialogCount) + ")";
+    if (text)
+        text->text = "已收集对话(" + std::to_string(dialogs.size()) + "/" + std::to_string(totalDialogCount) + ")";
     // The counter may sit on an object that is switched off; it still counts, it only cannot show.
     if (!isActiveAndEnabled()) return;
     StopAllRoutines();

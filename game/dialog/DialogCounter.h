@@ -11,18 +11,21 @@
 #include "engine/core/Routine.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class CanvasGroup; class Text; }
+namespace engine {
+class CanvasGroup;
+class Text;
+}  // namespace engine
 
 class DialogCounter : public engine::Behaviour {
 public:
     static constexpr float kCompleteHold = 10;  ///< seconds the counter stays once everything is found
 
-    int totalDialogCount = 0;                   ///< dialogs to find in this scene
-    float fadeTime = 0.5f;                      ///< seconds of each fade, in and out
-    float holdTime = 3;                         ///< seconds held between the fades
-    engine::Ref<engine::Text> text;             ///< shows the count
+    int totalDialogCount = 0;                      ///< dialogs to find in this scene
+    float fadeTime = 0.5f;                         ///< seconds of each fade, in and out
+    float holdTime = 3;                            ///< seconds held between the fades
+    engine::Ref<engine::Text> text;                ///< shows the count
     engine::Ref<engine::CanvasGroup> canvasGroup;  ///< fades the counter
-    std::vector<std::string> dialogs;           ///< names seen, in order of first sight
+    std::vector<std::string> dialogs;              ///< names seen, in order of first sight
 
     /// A dialog was shown (the dialog box calls it with the script's name); new names update the counter.
     void AddDialog(const std::string& dialog);

@@ -48,23 +48,26 @@ std::string ReadControl(DialogLine& l, int timelineCount) {
             l.cameraName = std::string(body.substr(0, colon));
             std::string_view rest = body.substr(colon + 1);
             rest = rest.substr(0, rest.find(':'));  // later parts are ignored
-            if (!dialogtext::ParseInt(rest, l.priority)) return "the camera priority '" + std::string(rest) + "' is not a whole number";
+            if (!dialogtext::ParseInt(rest, l.priority))
+                return "the camera priority '" + std::string(rest) + "' is not a whole number";
             return "";
         }
         case '#': {
             l.kind = DialogLineKind::Speed;
-            if (!dialogtext::ParseFloat(body, l.speed)) return "the typing speed '" + std::string(body) + "' is not a number of seconds";
+            if (!dialogtext::ParseFloat(body, l.speed))
+                return "the typing speed '" + std::string(body) + "' is not a number of seconds";
             if (l.speed < 0 || l.speed > DialogScript::kMaxTextSpeed)
                 return "the typing speed " + std::string(body) + " is outside 0 to 1 seconds per character";
             return "";
         }
         default: {
             l.kind = DialogLineKind::Timeline;
-            if (!dialogtext::ParseInt(body, l.timeline)) return "the timeline '" + std::string(body) + "' is not a whole number";
+            if (!dialogtext::ParseInt(body, l.timeline))
+                return "the timeline '" + std::string(body) + "' is not a whole number";
             if (timelineCount <= 0) return "a timeline line, but the dialog box has no timelines";
             if (l.timeline < 0 || l.timeline >= timelineCount)
-                return "timeline " + std::to_string(l.timeline) + " is not one of the box's " + std::to_string(timelineCount) +
-                       " (0 to " + std::to_string(timelineCount - 1) + ")";
+                return "timeline " + std::to_string(l.timeline) + " is not one of the box's " +
+                       std::to_string(timelineCount) + " (0 to " + std::to_string(timelineCount - 1) + ")";
             return "";
         }
     }
@@ -86,7 +89,8 @@ DialogScript DialogScript::Parse(std::string_view text, const std::string& file,
             std::string problem;
             if (l.text[0] == '@' || l.text[0] == '#' || l.text[0] == '$') problem = ReadControl(l, timelineCount);
             if (problem.empty()) script.lines.push_back(std::move(l));
-            else script.problems.push_back(file + ":" + std::to_string(line) + ": " + problem + "; the line is skipped");
+            else
+                script.problems.push_back(file + ":" + std::to_string(line) + ": " + problem + "; the line is skipped");
         }
         if (end >= n) break;
         // CR LF is one line break; a lone CR or LF is one too.

@@ -11,18 +11,25 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Collider; class SceneObject; class TextAsset; }
-namespace Player { class PlayerController; }
+namespace engine {
+class Collider;
+class SceneObject;
+class TextAsset;
+}  // namespace engine
+namespace Player {
+class PlayerController;
+}
 
 class DialogSetter : public engine::Behaviour {
 public:
-    engine::Ref<engine::SceneObject> DialogPanel;          ///< the dialog box (carries the DialogSystem); the scene's when unset
-    bool onlyOnce = false;                                 ///< remove the trigger after its first dialog
+    engine::Ref<engine::SceneObject>
+        DialogPanel;        ///< the dialog box (carries the DialogSystem); the scene's when unset
+    bool onlyOnce = false;  ///< remove the trigger after its first dialog
     std::vector<std::shared_ptr<engine::TextAsset>> textFile;  ///< scripts for successive activations
-    bool needInteraction = true;                           ///< wait for the interact button inside the area
-    int textFileCount = 0;                                 ///< script of the next activation
-    engine::Ref<Player::PlayerController> playerController;  ///< the hero inside, or the one found remotely
-    engine::Ref<engine::SceneObject> interactionHint;      ///< shown while the hero can interact; may be empty
+    bool needInteraction = true;                               ///< wait for the interact button inside the area
+    int textFileCount = 0;                                     ///< script of the next activation
+    engine::Ref<Player::PlayerController> playerController;    ///< the hero inside, or the one found remotely
+    engine::Ref<engine::SceneObject> interactionHint;          ///< shown while the hero can interact; may be empty
 
     /// Starts the next script on the dialog box.
     void ActiveDialog();
@@ -39,7 +46,7 @@ private:
     void Arm(Player::PlayerController* hero);
     void Disarm();
     void ShowPrompt(bool show);
-    bool _armed = false;     // subscribed to the hero's interaction
+    bool _armed = false;      // subscribed to the hero's interaction
     bool _prompting = false;  // the prompt was last shown
     REFLECT_TYPE(DialogSetter)
 };

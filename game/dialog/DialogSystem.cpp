@@ -70,7 +70,9 @@ void DialogSystem::Awake() {
 
 bool DialogSystem::isRunning() const { return _setUp && isActiveAndEnabled(); }
 
-Player::PlayerController* DialogSystem::FindHero() const { return runtime().FindObjectOfType<Player::PlayerController>(); }
+Player::PlayerController* DialogSystem::FindHero() const {
+    return runtime().FindObjectOfType<Player::PlayerController>();
+}
 
 void DialogSystem::GetTextFormFile(const std::shared_ptr<TextAsset>& file) {
     textList.clear();

@@ -30,7 +30,9 @@ class TextAsset;
 class Timeline;
 class TimelinePlayer;
 }  // namespace engine
-namespace Player { class PlayerController; }
+namespace Player {
+class PlayerController;
+}
 class HealthTextController;
 
 /// A speaker's portrait: a script line equal to `name` shows `image`.
@@ -44,30 +46,30 @@ class DialogSystem : public engine::Behaviour {
 public:
     static constexpr int kLongLine = 90;  ///< code points; longer lines may not fit the box
 
-    engine::Ref<engine::Text> textLabel;             ///< receives the typed line
-    engine::Ref<engine::Image> faceImage;            ///< the current speaker's portrait
-    std::shared_ptr<engine::TextAsset> textFile;     ///< the script; set it before switching the box on
-    int index = 0;                                   ///< entry of textList processed next
-    float textSpeed = 0.05f;                         ///< seconds of game time after each typed character
-    std::vector<ProfileImage> faces;                 ///< portraits by speaker name
-    bool textFinished = true;                        ///< no line is being typed
-    bool cancelTyping = false;                       ///< show the rest of the line at the next character
-    std::vector<std::string> textList;               ///< the script's entries
+    engine::Ref<engine::Text> textLabel;                   ///< receives the typed line
+    engine::Ref<engine::Image> faceImage;                  ///< the current speaker's portrait
+    std::shared_ptr<engine::TextAsset> textFile;           ///< the script; set it before switching the box on
+    int index = 0;                                         ///< entry of textList processed next
+    float textSpeed = 0.05f;                               ///< seconds of game time after each typed character
+    std::vector<ProfileImage> faces;                       ///< portraits by speaker name
+    bool textFinished = true;                              ///< no line is being typed
+    bool cancelTyping = false;                             ///< show the rest of the line at the next character
+    std::vector<std::string> textList;                     ///< the script's entries
     engine::Ref<engine::TimelinePlayer> playableDirector;  ///< plays "$" lines; the scene's first when unset
     std::vector<std::shared_ptr<engine::Timeline>> timelines;
-    engine::EventList OnDialogEnd;                   ///< raised once when a dialog ends
-    bool enableMusicControl = false;                 ///< the music fades to the ambient channel while it runs
+    engine::EventList OnDialogEnd;                           ///< raised once when a dialog ends
+    bool enableMusicControl = false;                         ///< the music fades to the ambient channel while it runs
     engine::Ref<HealthTextController> healthTextController;  ///< hidden while it runs; the scene's when unset
-    engine::Ref<engine::CanvasGroup> SkipHint;       ///< its alpha shows the skip hint
-    float lastClickTime = 0;                         ///< game time of the previous confirm
-    int fastClickCount = 0;                          ///< fast confirms in a row
-    static constexpr float fastClickThreshold = 0.5f;  ///< seconds between two confirms that count as fast
-    static constexpr int fastClickLimit = 6;         ///< fast confirms in a row that show the skip hint
-    bool isSkipHintShow = false;                     ///< the skip hint was shown in this dialog
-    bool onSkip = false;                             ///< the skip input is held
+    engine::Ref<engine::CanvasGroup> SkipHint;               ///< its alpha shows the skip hint
+    float lastClickTime = 0;                                 ///< game time of the previous confirm
+    int fastClickCount = 0;                                  ///< fast confirms in a row
+    static constexpr float fastClickThreshold = 0.5f;        ///< seconds between two confirms that count as fast
+    static constexpr int fastClickLimit = 6;                 ///< fast confirms in a row that show the skip hint
+    bool isSkipHintShow = false;                             ///< the skip hint was shown in this dialog
+    bool onSkip = false;                                     ///< the skip input is held
 
-    static constexpr float kSkipHintHold = 1.5f;     ///< seconds the skip hint stays fully shown
-    static constexpr float kMusicFade = 0.5f;        ///< seconds the music and ambient channels take to swap
+    static constexpr float kSkipHintHold = 1.5f;  ///< seconds the skip hint stays fully shown
+    static constexpr float kMusicFade = 0.5f;     ///< seconds the music and ambient channels take to swap
 
     /// Completes the line being typed, or starts the next one, or ends the dialog after the last.
     void OnConfirm();
@@ -97,8 +99,8 @@ private:
     void RaiseDialogEnd();
     Player::PlayerController* FindHero() const;
 
-    std::vector<DialogLine> _lines;   // parallel to textList
-    bool _setUp = false;              // the enabling steps ran, so disabling has something to undo
+    std::vector<DialogLine> _lines;  // parallel to textList
+    bool _setUp = false;             // the enabling steps ran, so disabling has something to undo
     int _escapeKey = -1;
     REFLECT_TYPE(DialogSystem)
 };

@@ -6,7 +6,9 @@
 #include "engine/physics/PhysicsTypes.h"
 
 REGISTER_COMPONENT(DestoryOnTouch)
-void DestoryOnTouch::Reflect(engine::TypeBuilder<DestoryOnTouch>& t) { t.Field("destroyOnLayer", &DestoryOnTouch::destroyOnLayer); }
+void DestoryOnTouch::Reflect(engine::TypeBuilder<DestoryOnTouch>& t) {
+    t.Field("destroyOnLayer", &DestoryOnTouch::destroyOnLayer);
+}
 
 void DestoryOnTouch::OnCollisionEnter(const engine::Collision& collision) {
     if (!collision.collider) return;

@@ -4,7 +4,9 @@
 #include "engine/core/Time.h"
 
 REGISTER_COMPONENT(DestroyOnFinish)
-void DestroyOnFinish::Reflect(engine::TypeBuilder<DestroyOnFinish>& t) { t.Field("destoryTime", &DestroyOnFinish::destoryTime); }
+void DestroyOnFinish::Reflect(engine::TypeBuilder<DestroyOnFinish>& t) {
+    t.Field("destoryTime", &DestroyOnFinish::destoryTime);
+}
 
 void DestroyOnFinish::Update() {
     destoryTime -= engine::Time::deltaTime();

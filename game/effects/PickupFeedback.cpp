@@ -2,12 +2,12 @@
 
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Project.h"
 #include "engine/core/Runtime.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/audio/AudioSource.h"
 
 REGISTER_COMPONENT(PickupFeedback)
 void PickupFeedback::Reflect(engine::TypeBuilder<PickupFeedback>& t) {

@@ -7,12 +7,14 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class AudioSource; }
+namespace engine {
+class AudioSource;
+}
 
 class PickupFeedback : public engine::Behaviour {
 public:
     engine::Ref<engine::AudioSource> sound;  ///< its clip played on pickup; may be empty
-    float removeAfter = 1.f;               ///< seconds of game time
+    float removeAfter = 1.f;                 ///< seconds of game time
 
     bool taken() const { return _taken; }
 

@@ -34,7 +34,8 @@ void EnemyController::Awake() {
     _body = GetComponent<engine::Body>();
     m_Collider = GetComponent<engine::Collider>();
     if (!_body) engine::Log::Warning("EnemyController on " + sceneObject().Path() + " has no Body; it cannot move");
-    if (!m_Collider) engine::Log::Warning("EnemyController on " + sceneObject().Path() + " has no collider; it senses nothing");
+    if (!m_Collider)
+        engine::Log::Warning("EnemyController on " + sceneObject().Path() + " has no collider; it senses nothing");
     _obstacleLayer = engine::LayerMask::GetMask({"Ground", "Platform", "Wall"});
     _wallLayer = engine::LayerMask::GetMask({"Ground", "Wall"});
 }
@@ -45,7 +46,8 @@ void EnemyController::FixedUpdate() {
 
 void EnemyController::KnockOff(engine::Vec2 direction) {
     _knockCounter = knockOffTime;
-    if (engine::Body* body = _body.get()) body->SetVelocity({direction.x * knockOffSpeed.x, direction.y * knockOffSpeed.y});
+    if (engine::Body* body = _body.get())
+        body->SetVelocity({direction.x * knockOffSpeed.x, direction.y * knockOffSpeed.y});
 }
 
 bool EnemyController::GroundCheck() const {
@@ -63,5 +65,6 @@ bool EnemyController::CheckForObstacle(float forwardDistance) const {
     const engine::Vec2 probe{b.size().x - kWallProbeShrink, b.size().y - kWallProbeShrink};
     if (engine::Physics::BoxCast(b.center, probe, 0, {facingDirection, 0}, forwardDistance, _wallLayer)) return true;
     const engine::Vec2 edge{b.center.x + facingDirection * b.extents.x, b.center.y};
-    return !engine::Physics::CircleCast(edge, kLedgeProbeRadius, {0, -1}, b.extents.y + kLedgeProbeReach, _obstacleLayer);
+    return !engine::Physics::CircleCast(edge, kLedgeProbeRadius, {0, -1}, b.extents.y + kLedgeProbeReach,
+                                        _obstacleLayer);
 }

@@ -16,11 +16,11 @@ class Collider;
 
 class EnemyController : public engine::Behaviour {
 public:
-    bool IsGround = false;                 ///< last ground check; written by the walkers every physics step
-    float facingDirection = 1;             ///< +1 faces right (positive x), -1 left
-    float knockOffTime = 0.3f;             ///< seconds of game time the hurt period lasts after a knock-off
-    float groundCheckDistance = 0.1f;      ///< world units; half the length of the ground ray
-    engine::Vec2 knockOffSpeed{4, 4};      ///< world units per second given on each axis by a knock-off
+    bool IsGround = false;             ///< last ground check; written by the walkers every physics step
+    float facingDirection = 1;         ///< +1 faces right (positive x), -1 left
+    float knockOffTime = 0.3f;         ///< seconds of game time the hurt period lasts after a knock-off
+    float groundCheckDistance = 0.1f;  ///< world units; half the length of the ground ray
+    engine::Vec2 knockOffSpeed{4, 4};  ///< world units per second given on each axis by a knock-off
 
     /// True while the hurt period after a knock-off runs; walkers do not steer then.
     virtual bool IsHurt() const { return _knockCounter > 0; }
@@ -44,9 +44,9 @@ public:
 protected:
     engine::Ref<engine::Body> _body;
     engine::Ref<engine::Collider> m_Collider;
-    engine::LayerMask _obstacleLayer;      // floor: Ground, Platform, Wall
-    engine::LayerMask _wallLayer;          // blocks forward movement: Ground, Wall
-    float _knockCounter = 0;               // seconds of the hurt period left
+    engine::LayerMask _obstacleLayer;  // floor: Ground, Platform, Wall
+    engine::LayerMask _wallLayer;      // blocks forward movement: Ground, Wall
+    float _knockCounter = 0;           // seconds of the hurt period left
 
     REFLECT_TYPE(EnemyController)
 };

@@ -98,5 +98,6 @@ void EnemyCorpse::Shatter() {
     }
     // The pieces carry on; the emptied body must not keep falling through the level.
     if (engine::Body* body = rb.get()) body->SetEnabled(false);
-    if (engine::ExplosionForce* force = runtime().FindObjectOfType<engine::ExplosionForce>()) force->DoExplosion(position.xy());
+    if (engine::ExplosionForce* force = runtime().FindObjectOfType<engine::ExplosionForce>())
+        force->DoExplosion(position.xy());
 }

@@ -19,21 +19,21 @@ class SpriteShatter;
 
 class EnemyCorpse : public engine::Behaviour {
 public:
-    engine::Ref<engine::Body> rb;                      ///< the corpse's body, taken on start
-    std::shared_ptr<engine::AudioClip> deathSound;     ///< optional; played at once
-    std::shared_ptr<engine::AudioClip> explosionSound; ///< optional; played when it shatters
-    std::string musicOutput = "Sfx";                   ///< mixer group of both sounds
+    engine::Ref<engine::Body> rb;                         ///< the corpse's body, taken on start
+    std::shared_ptr<engine::AudioClip> deathSound;        ///< optional; played at once
+    std::shared_ptr<engine::AudioClip> explosionSound;    ///< optional; played when it shatters
+    std::string musicOutput = "Sfx";                      ///< mixer group of both sounds
     std::shared_ptr<engine::Template> explosionTemplate;  ///< optional; spawned when it shatters
-    float maxSpeedX = 10;                              ///< world units per second
+    float maxSpeedX = 10;                                 ///< world units per second
     float minSpeedX = 5;
     float maxSpeedY = 10;
     float minSpeedY = 5;
-    engine::Vec2 startSpeed{0, 0};                     ///< the drawn initial velocity, world units per second
-    float startRotationMin = -5;                       ///< degrees per second
+    engine::Vec2 startSpeed{0, 0};  ///< the drawn initial velocity, world units per second
+    float startRotationMin = -5;    ///< degrees per second
     float startRotationMax = -10;
-    float lifeTime = 1;                                ///< seconds of game time before it shatters
-    float startTime = 0;                               ///< game time it was flung
-    bool isDead = false;                               ///< it has shattered
+    float lifeTime = 1;   ///< seconds of game time before it shatters
+    float startTime = 0;  ///< game time it was flung
+    bool isDead = false;  ///< it has shattered
 
     /// Game time any corpse last played its explosion sound; shared for the whole run.
     static inline float lastExpSoundTime = 0;

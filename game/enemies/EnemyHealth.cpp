@@ -92,7 +92,8 @@ void EnemyHealth::GenerateEquation() {
     if (allowXOR) allowed[count++] = OperationType::XOR;
     if (count == 0) {
         // A designer slip must not leave an enemy that can never be answered: roll from all four.
-        engine::Log::Warning("EnemyHealth on " + sceneObject().Path() + ": no operation is allowed, rolling from all four");
+        engine::Log::Warning("EnemyHealth on " + sceneObject().Path() +
+                             ": no operation is allowed, rolling from all four");
         allowed = {OperationType::NOT, OperationType::AND, OperationType::OR, OperationType::XOR};
         count = 4;
     }
@@ -124,7 +125,8 @@ void EnemyHealth::TakeHit(int category, int damage, float attackX) {
     const float dir = transform().position().x - attackX >= 0 ? 1.f : -1.f;
 
     if (_isShieldOff) {
-        const bool right = category != Player::PlayerAttack::kNoBit && (category == Player::PlayerAttack::kOne) == _result;
+        const bool right =
+            category != Player::PlayerAttack::kNoBit && (category == Player::PlayerAttack::kOne) == _result;
         if (!right) {
             WrongAnswer();
         } else if (damage < kEquationKillDamage) {

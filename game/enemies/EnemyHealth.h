@@ -10,9 +10,13 @@
 #include "engine/data/EventList.h"
 #include "engine/data/Reflection.h"
 
-namespace Player { class PlayerAttack; }
+namespace Player {
+class PlayerAttack;
+}
 
-namespace engine { class Collider; }
+namespace engine {
+class Collider;
+}
 class EquationRenderer;
 class EnemyController;
 class EnemyRenderer;
@@ -32,12 +36,12 @@ public:
     engine::Event<> OnEnemyDie;
 
     EnemyType type = EnemyType::ShieldAndEquation;
-    bool destoryOnDie = true;           ///< on death: stop the controller, drop the EnemyAttack, destroy later
-    int maxHealth = 5;                  ///< shield health restored by OnShield
-    int health = 0;                     ///< current shield health; may go to zero or below
-    bool onlyChargeCanKill = false;     ///< shield up: refuse hits of damage 2 or less
-    bool isInvincible = false;          ///< shield up: refuse every hit
-    float destroyDelay = 1.5f;          ///< seconds of game time from death to destruction
+    bool destoryOnDie = true;        ///< on death: stop the controller, drop the EnemyAttack, destroy later
+    int maxHealth = 5;               ///< shield health restored by OnShield
+    int health = 0;                  ///< current shield health; may go to zero or below
+    bool onlyChargeCanKill = false;  ///< shield up: refuse hits of damage 2 or less
+    bool isInvincible = false;       ///< shield up: refuse every hit
+    float destroyDelay = 1.5f;       ///< seconds of game time from death to destruction
     engine::Ref<EquationRenderer> _equationRenderer;  ///< may be empty on shield-only enemies
     bool isAlive = true;
     bool allowNOT = true;
@@ -46,9 +50,9 @@ public:
     bool allowXOR = true;
 
 private:
-    bool _isShieldOff = false;          // true while the equation shows
+    bool _isShieldOff = false;  // true while the equation shows
     OperationType _operation = OperationType::NOT;
-    bool _firstNumber = false;          // true = bit One
+    bool _firstNumber = false;  // true = bit One
     bool _secondNumber = false;
     bool _result = false;
     engine::Ref<EnemyController> _controller;

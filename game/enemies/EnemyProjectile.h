@@ -11,8 +11,8 @@
 
 class EnemyProjectile : public engine::Behaviour {
 public:
-    engine::LayerMask destroyOnLayer;                 ///< layers whose touch ends the shot
-    std::shared_ptr<engine::Template> impactEffect;   ///< optional; spawned where it ends
+    engine::LayerMask destroyOnLayer;                ///< layers whose touch ends the shot
+    std::shared_ptr<engine::Template> impactEffect;  ///< optional; spawned where it ends
 
     void OnTriggerEnter(engine::Collider& other) override;
     /// A touch seen in the last physics step ends the shot before the next one.

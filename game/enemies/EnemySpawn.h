@@ -8,11 +8,13 @@
 #include "engine/data/Reflection.h"
 #include "engine/data/SceneLoader.h"
 
-namespace engine { class SceneObject; }
+namespace engine {
+class SceneObject;
+}
 
 class EnemySpawn : public engine::Behaviour {
 public:
-    std::shared_ptr<engine::Template> enemy;   ///< what to keep alive
+    std::shared_ptr<engine::Template> enemy;      ///< what to keep alive
     engine::Ref<engine::SceneObject> enemyClone;  ///< the live copy, or none
 
     void Update() override;

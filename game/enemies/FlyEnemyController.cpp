@@ -41,7 +41,8 @@ FlyEnemyController::FlyEnemyController() {
 void FlyEnemyController::Awake() {
     EnemyController::Awake();
     if (!_playerTransform.FindByTag(runtime()))
-        engine::Log::Warning("FlyEnemyController on " + sceneObject().Path() + " found no object tagged Player; it stays home");
+        engine::Log::Warning("FlyEnemyController on " + sceneObject().Path() +
+                             " found no object tagged Player; it stays home");
     _randomSwingOffset = engine::Random::Range(0.f, kSwingPhaseMax);
     _spawnPosition = transform().position();
 }

@@ -8,9 +8,9 @@
 
 class FlyEnemyController : public EnemyController {
 public:
-    float moveSpeed = 3;     ///< cruising speed, world units per second
-    float swingSpeed = 3;    ///< amplitude of the vertical swing added to the homing direction
-    float detectRange = 5;   ///< world units between the flyer's and the hero's origins
+    float moveSpeed = 3;    ///< cruising speed, world units per second
+    float swingSpeed = 3;   ///< amplitude of the vertical swing added to the homing direction
+    float detectRange = 5;  ///< world units between the flyer's and the hero's origins
 
     FlyEnemyController();
     /// Base waking; finds the hero by its "Player" tag, draws the swing phase and keeps the home point.

@@ -19,13 +19,15 @@ void FlyEnemyRenderer::Awake() {
     EnemyRenderer::Awake();
     _enemyController = GetComponent<EnemyController>();
     _flyController = GetComponent<FlyEnemyController>();
-    if (!_enemyController) engine::Log::Warning("FlyEnemyRenderer on " + sceneObject().Path() + " has no EnemyController to follow");
+    if (!_enemyController)
+        engine::Log::Warning("FlyEnemyRenderer on " + sceneObject().Path() + " has no EnemyController to follow");
 }
 
 void FlyEnemyRenderer::Update() {
     const EnemyController* controller = _enemyController.get();
     if (!controller) return;
-    if (engine::SceneObject* root = animationRootTransform.get()) root->transform.SetLocalScale({-controller->facingDirection, 1, 1});
+    if (engine::SceneObject* root = animationRootTransform.get())
+        root->transform.SetLocalScale({-controller->facingDirection, 1, 1});
     engine::AnimationController* a = animator.get();
     // Optional in the graph: asked each frame (a lookup by id) so a graph set later still gets it.
     if (a && _flyController && a->HasParameter(kHasTarget)) a->SetBool(kHasTarget, _flyController->HasTarget());

@@ -57,6 +57,7 @@ float HeroTarget::DistanceFrom(engine::Vec3 from) const { return (Position() - f
 
 float HeroTarget::GapTo(const engine::Collider* own, engine::Vec3 ownPosition) const {
     const engine::Collider* hero = collider.get();
-    if (own && hero && own->simulated() && hero->simulated()) return engine::Bounds::Distance(own->bounds(), hero->bounds());
+    if (own && hero && own->simulated() && hero->simulated())
+        return engine::Bounds::Distance(own->bounds(), hero->bounds());
     return DistanceFrom(ownPosition);
 }

@@ -11,7 +11,9 @@ class Collider;
 class Runtime;
 class SceneObject;
 }  // namespace engine
-namespace Player { class PlayerHealth; }
+namespace Player {
+class PlayerHealth;
+}
 
 struct HeroTarget {
     engine::Ref<engine::SceneObject> transform;  ///< the hero's object, or none

@@ -36,7 +36,8 @@ void MagnetMineController::Awake() {
     if (engine::SceneObject* hero = _hero.get()) _playerMagnet = hero->GetComponentInChildren<PlayerMagnetController>();
     if (!_playerMagnet) _playerMagnet = runtime().FindObjectOfType<PlayerMagnetController>();
     if (!_playerMagnet)
-        engine::Log::Warning("MagnetMineController on " + sceneObject().Path() + " finds no hero polarity; it stays idle");
+        engine::Log::Warning("MagnetMineController on " + sceneObject().Path() +
+                             " finds no hero polarity; it stays idle");
     _renderer = GetComponent<MagnetMineRenderer>();
 }
 

@@ -7,17 +7,21 @@
 #include "engine/core/Object.h"
 #include "game/enemies/EnemyController.h"
 
-namespace engine { class SceneObject; }
-namespace Player { class PlayerMagnetController; }
+namespace engine {
+class SceneObject;
+}
+namespace Player {
+class PlayerMagnetController;
+}
 class MagnetMineRenderer;
 
 class MagnetMineController : public EnemyController {
 public:
-    int magnetic = 0;                                   ///< the mine's polarity: 0 Zero, 1 One
-    float moveSpeed = 3;                                ///< world units per second towards an opposite hero
-    float runAwayMoveSpeed = 10;                        ///< world units per second away from a same one
-    float reactRange = 5;                               ///< world units; farther heroes are ignored
-    float drag = 2;                                     ///< per second, slowing the mine while it does not steer
+    int magnetic = 0;                                     ///< the mine's polarity: 0 Zero, 1 One
+    float moveSpeed = 3;                                  ///< world units per second towards an opposite hero
+    float runAwayMoveSpeed = 10;                          ///< world units per second away from a same one
+    float reactRange = 5;                                 ///< world units; farther heroes are ignored
+    float drag = 2;                                       ///< per second, slowing the mine while it does not steer
     engine::Ref<engine::SceneObject> enemyAttackHurtBox;  ///< the child carrying the hurt box
 
     /// Seconds between the touch and the mine's removal.

@@ -30,7 +30,8 @@ void MagnetMineRenderer::Awake() {
         engine::Log::Warning("MagnetMineRenderer on " + sceneObject().Path() + " has no MagnetMineController");
         return;
     }
-    if (engine::AnimationController* a = animator.get()) a->Play(_enemyController->magnetic == 0 ? "Idle_Zero" : "Idle_One");
+    if (engine::AnimationController* a = animator.get())
+        a->Play(_enemyController->magnetic == 0 ? "Idle_Zero" : "Idle_One");
 }
 
 void MagnetMineRenderer::SetHurtTrigger() { StartBlink(); }

@@ -11,16 +11,18 @@
 #include "engine/core/Routine.h"
 #include "game/enemies/EnemyRenderer.h"
 
-namespace engine { class AudioClip; }
+namespace engine {
+class AudioClip;
+}
 class MagnetMineController;
 
 class MagnetMineRenderer : public EnemyRenderer {
 public:
-    int explosionCount = 5;                         ///< sparks thrown
+    int explosionCount = 5;                             ///< sparks thrown
     std::shared_ptr<engine::AudioClip> explosionSound;  ///< optional
-    std::string musicOutput = "Sfx";                ///< mixer group of the blasts
-    int explosionSoundTimes = 3;                    ///< blasts played
-    float explosionSoundDelay = 0.15f;              ///< seconds between blasts
+    std::string musicOutput = "Sfx";                    ///< mixer group of the blasts
+    int explosionSoundTimes = 3;                        ///< blasts played
+    float explosionSoundDelay = 0.15f;                  ///< seconds between blasts
 
     /// Seconds of game time the sparks are spread over, and each spark's life.
     static constexpr float kSparkSpread = 0.2f;

@@ -70,9 +70,7 @@ void MeleeEnemyController::FixedUpdate() {
                 state = MeleeEnemyState::Idle;
             }
             break;
-        default:
-            engine::Log::Error("Unknown State!");
-            break;
+        default: engine::Log::Error("Unknown State!"); break;
     }
     if (state == MeleeEnemyState::Attack) return;
     if (HasTarget()) Strike();

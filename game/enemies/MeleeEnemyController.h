@@ -30,8 +30,8 @@ public:
     /// The hero is known and within reach.
     bool HasTarget() const;
 
-    static constexpr float kWalkTime = 5;             ///< seconds of a walk
-    static constexpr float kPauseMin = 1.5f;          ///< seconds of a pause, drawn from [min, max]
+    static constexpr float kWalkTime = 5;     ///< seconds of a walk
+    static constexpr float kPauseMin = 1.5f;  ///< seconds of a pause, drawn from [min, max]
     static constexpr float kPauseMax = 5;
     static constexpr float kStrikeTime = 0.6666667f;  ///< seconds between strikes
     static constexpr float kSteering = 0.25f;

@@ -24,7 +24,9 @@ void MeleeEnemyRenderer::Awake() {
     EnemyRenderer::Awake();
     _enemyController = GetComponent<MeleeEnemyController>();
     _enemyHealth = GetComponent<EnemyHealth>();
-    if (!_enemyController) engine::Log::Warning("MeleeEnemyRenderer on " + sceneObject().Path() + " has no MeleeEnemyController to follow");
+    if (!_enemyController)
+        engine::Log::Warning("MeleeEnemyRenderer on " + sceneObject().Path() +
+                             " has no MeleeEnemyController to follow");
 }
 
 void MeleeEnemyRenderer::Update() {
@@ -34,7 +36,8 @@ void MeleeEnemyRenderer::Update() {
         a->SetFloat(kSpeed, controller->CurrentSpeed());
         a->SetBool(kIsHurt, controller->IsHurt());
     }
-    if (engine::SceneObject* root = animationRootTransform.get()) root->transform.SetLocalScale({controller->facingDirection, 1, 1});
+    if (engine::SceneObject* root = animationRootTransform.get())
+        root->transform.SetLocalScale({controller->facingDirection, 1, 1});
 }
 
 void MeleeEnemyRenderer::Attack() {

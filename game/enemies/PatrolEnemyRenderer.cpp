@@ -19,7 +19,8 @@ constexpr int kIsHurt = engine::AnimationController::StringToHash("IsHurt");
 void PatrolEnemyRenderer::Awake() {
     EnemyRenderer::Awake();
     _enemyController = GetComponent<EnemyController>();
-    if (!_enemyController) engine::Log::Warning("PatrolEnemyRenderer on " + sceneObject().Path() + " has no EnemyController to follow");
+    if (!_enemyController)
+        engine::Log::Warning("PatrolEnemyRenderer on " + sceneObject().Path() + " has no EnemyController to follow");
 }
 
 void PatrolEnemyRenderer::Update() {

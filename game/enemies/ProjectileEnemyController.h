@@ -15,14 +15,14 @@ class RandomAudioPlayer;
 class ProjectileEnemyController : public EnemyController {
 public:
     std::shared_ptr<engine::Template> projectile;  ///< what to launch; must carry a Body
-    float projectileMaxHeight = 3;  ///< H, world units: apex of a vertical shot at launch speed
-    float projectileSpeed = 1;      ///< v, world units per second
-    float projectileLifespan = 1;   ///< seconds of game time a projectile lives
-    float generatorInterval = 0.3f; ///< seconds of game time between launches at least
-    float detectRange = 10;         ///< world units between the turret's and the hero's origins
-    float nextGCount = -1;          ///< game time of the next launch at the earliest
-    float timeBeforeFire = 1;       ///< seconds of warm-up, run down once, the first time the hero is near
-    float lastAngle = 90;           ///< degrees the barrel shows; 90 is straight up
+    float projectileMaxHeight = 3;                 ///< H, world units: apex of a vertical shot at launch speed
+    float projectileSpeed = 1;                     ///< v, world units per second
+    float projectileLifespan = 1;                  ///< seconds of game time a projectile lives
+    float generatorInterval = 0.3f;                ///< seconds of game time between launches at least
+    float detectRange = 10;                        ///< world units between the turret's and the hero's origins
+    float nextGCount = -1;                         ///< game time of the next launch at the earliest
+    float timeBeforeFire = 1;  ///< seconds of warm-up, run down once, the first time the hero is near
+    float lastAngle = 90;      ///< degrees the barrel shows; 90 is straight up
     engine::Ref<RandomAudioPlayer> projectileSoundSource;  ///< optional launch sound
 
     ProjectileEnemyController();
@@ -42,8 +42,8 @@ public:
     /// The gravity (world units per second squared, positive) under which a vertical shot at v peaks at h.
     static float ArcGravity(float v, float h);
 
-    static constexpr float kWindUp = 0.25f;        ///< seconds from the decision to the launch
-    static constexpr float kMaxTurn = 10;          ///< degrees the aim turns per frame at most
+    static constexpr float kWindUp = 0.25f;           ///< seconds from the decision to the launch
+    static constexpr float kMaxTurn = 10;             ///< degrees the aim turns per frame at most
     static constexpr float kOutOfReach = 0.7853982f;  ///< radians (45 degrees)
     static constexpr float kStraightUpBelow = 1e-4f;  ///< world units of horizontal distance that count as none
 

@@ -15,7 +15,9 @@ void ProjectileEnemyRenderer::Reflect(engine::TypeBuilder<ProjectileEnemyRendere
 void ProjectileEnemyRenderer::Awake() {
     EnemyRenderer::Awake();
     _enemyController = GetComponent<ProjectileEnemyController>();
-    if (!_enemyController) engine::Log::Warning("ProjectileEnemyRenderer on " + sceneObject().Path() + " has no ProjectileEnemyController to follow");
+    if (!_enemyController)
+        engine::Log::Warning("ProjectileEnemyRenderer on " + sceneObject().Path() +
+                             " has no ProjectileEnemyController to follow");
 }
 
 void ProjectileEnemyRenderer::Update() {

@@ -10,7 +10,9 @@
 #include "engine/data/Reflection.h"
 
 class EnemyHealth;
-namespace engine { class SpriteRenderer; }
+namespace engine {
+class SpriteRenderer;
+}
 
 class ShieldBubble : public engine::Behaviour {
 public:

@@ -45,12 +45,16 @@ void SpecialEnemyController::Awake() {
         hero->OnDie.Subscribe(this, &SpecialEnemyController::OnPlayerDie);
         _playerTransform.Set(&hero->sceneObject());
     } else {
-        engine::Log::Warning("SpecialEnemyController on " + sceneObject().Path() + " found no PlayerHealth; it stands guard");
+        engine::Log::Warning("SpecialEnemyController on " + sceneObject().Path() +
+                             " found no PlayerHealth; it stands guard");
     }
     _health = GetComponent<EnemyHealth>();
     _renderer = GetComponent<SpecialEnemyRenderer>();
-    if (!_health) engine::Log::Warning("SpecialEnemyController on " + sceneObject().Path() + " has no EnemyHealth; it cannot break");
-    if (!_renderer) engine::Log::Warning("SpecialEnemyController on " + sceneObject().Path() + " has no SpecialEnemyRenderer");
+    if (!_health)
+        engine::Log::Warning("SpecialEnemyController on " + sceneObject().Path() +
+                             " has no EnemyHealth; it cannot break");
+    if (!_renderer)
+        engine::Log::Warning("SpecialEnemyController on " + sceneObject().Path() + " has no SpecialEnemyRenderer");
     // Breaking the shield must leave no corpse: the effect is handed back for the final death only.
     if (SpecialEnemyRenderer* renderer = _renderer.get()) {
         deathEffect = renderer->deathEffect;
@@ -61,7 +65,8 @@ void SpecialEnemyController::Awake() {
 }
 
 void SpecialEnemyController::OnDestroy() {
-    if (Player::PlayerHealth* hero = _playerHealth.get()) hero->OnDie.Unsubscribe(this, &SpecialEnemyController::OnPlayerDie);
+    if (Player::PlayerHealth* hero = _playerHealth.get())
+        hero->OnDie.Unsubscribe(this, &SpecialEnemyController::OnPlayerDie);
 }
 
 bool SpecialEnemyController::HeroWithin(float range) const {
@@ -124,9 +129,7 @@ void SpecialEnemyController::FixedUpdate() {
         case SpecialEnemyState::Break:
             if (body) body->SetVelocity({0, 0});
             break;
-        default:
-            engine::Log::Error("Unknown State!");
-            break;
+        default: engine::Log::Error("Unknown State!"); break;
     }
 }
 

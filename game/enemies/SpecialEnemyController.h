@@ -14,23 +14,25 @@
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/HeroTarget.h"
 
-namespace Player { class PlayerHealth; }
+namespace Player {
+class PlayerHealth;
+}
 class SpecialEnemyRenderer;
 
 class SpecialEnemyController : public EnemyController {
 public:
     enum class SpecialEnemyState { Idle = 0, Move = 1, Attack = 2, Break = 3 };
 
-    float bufferTime = 0.5f;   ///< seconds from the break to the equation showing
-    float moveSpeed = 3;       ///< chase speed, world units per second
-    float detectRange = 10;    ///< chases the hero within this gap, world units
-    float attackRange = 1;     ///< strikes within this gap, world units
+    float bufferTime = 0.5f;  ///< seconds from the break to the equation showing
+    float moveSpeed = 3;      ///< chase speed, world units per second
+    float detectRange = 10;   ///< chases the hero within this gap, world units
+    float attackRange = 1;    ///< strikes within this gap, world units
     SpecialEnemyState state = SpecialEnemyState::Idle;
     EnemyHealth::EnemyType type = EnemyHealth::EnemyType::Equation;  ///< what its health becomes while broken
-    int deathCount = 0;        ///< 0 behind the shield, 1 while broken
-    std::shared_ptr<engine::Template> deathEffect;  ///< held back from the renderer until the break
-    float timeCounter = 0;     ///< seconds left in the current state
-    float recoverTime = 4;     ///< seconds from the break until it recovers unanswered
+    int deathCount = 0;                                              ///< 0 behind the shield, 1 while broken
+    std::shared_ptr<engine::Template> deathEffect;                   ///< held back from the renderer until the break
+    float timeCounter = 0;                                           ///< seconds left in the current state
+    float recoverTime = 4;  ///< seconds from the break until it recovers unanswered
 
     SpecialEnemyController();
     /// True during a knock-off's hurt period, unless a state timer is running.
@@ -50,10 +52,10 @@ public:
     float CurrentSpeed() const;
     engine::Vec3 startPosition() const { return _startPosition; }
 
-    static constexpr float kAttackPause = 0.83f;     ///< seconds of Idle after a strike
-    static constexpr float kRecoverStrike = 1;       ///< seconds it stands and strikes after recovering
-    static constexpr float kPlayerDiedPause = 5;     ///< seconds it stands still after the hero died
-    static constexpr float kHome = 0.1f;             ///< world units from the start point that count as home
+    static constexpr float kAttackPause = 0.83f;  ///< seconds of Idle after a strike
+    static constexpr float kRecoverStrike = 1;    ///< seconds it stands and strikes after recovering
+    static constexpr float kPlayerDiedPause = 5;  ///< seconds it stands still after the hero died
+    static constexpr float kHome = 0.1f;          ///< world units from the start point that count as home
     static constexpr float kSteering = 0.25f;
     static constexpr float kLookAhead = 0.2f;
 

@@ -27,7 +27,9 @@ void SpecialEnemyRenderer::Awake() {
     EnemyRenderer::Awake();
     _enemyController = GetComponent<SpecialEnemyController>();
     _enemyHealth = GetComponent<EnemyHealth>();
-    if (!_enemyController) engine::Log::Warning("SpecialEnemyRenderer on " + sceneObject().Path() + " has no SpecialEnemyController to follow");
+    if (!_enemyController)
+        engine::Log::Warning("SpecialEnemyRenderer on " + sceneObject().Path() +
+                             " has no SpecialEnemyController to follow");
 }
 
 void SpecialEnemyRenderer::Update() {
@@ -38,7 +40,8 @@ void SpecialEnemyRenderer::Update() {
         // Optional in the graph: asked each frame (a lookup by id) so a graph set later still gets it.
         if (a->HasParameter(kSpeed)) a->SetFloat(kSpeed, controller->CurrentSpeed());
     }
-    if (engine::SceneObject* root = animationRootTransform.get()) root->transform.SetLocalScale({controller->facingDirection, 1, 1});
+    if (engine::SceneObject* root = animationRootTransform.get())
+        root->transform.SetLocalScale({controller->facingDirection, 1, 1});
 }
 
 void SpecialEnemyRenderer::SetDeadTrigger(float dir) { EnemyRenderer::SetDeadTrigger(-dir); }

@@ -5,7 +5,9 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class SceneObject; }
+namespace engine {
+class SceneObject;
+}
 
 class MagnetFieldController : public engine::Behaviour {
 public:

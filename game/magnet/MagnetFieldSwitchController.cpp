@@ -19,7 +19,9 @@ void MagnetFieldSwitchController::Reflect(engine::TypeBuilder<MagnetFieldSwitchC
 void MagnetFieldSwitchController::Start() {
     magnetFieldController = GetComponent<MagnetFieldController>();
     if (MagnetFieldController* field = magnetFieldController.get()) field->DisableAll();
-    else engine::Log::Error("MagnetFieldSwitchController on " + sceneObject().Path() + " has no MagnetFieldController beside it");
+    else
+        engine::Log::Error("MagnetFieldSwitchController on " + sceneObject().Path() +
+                           " has no MagnetFieldController beside it");
 }
 
 void MagnetFieldSwitchController::CalculateStart() {

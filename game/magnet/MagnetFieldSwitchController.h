@@ -17,9 +17,9 @@ public:
     /// Seconds of game time between the field change and the next accepted request.
     static constexpr float kSettlePause = 0.5f;
 
-    engine::Ref<LogicGate> logicGate;                        ///< the gate whose result picks the field
+    engine::Ref<LogicGate> logicGate;                          ///< the gate whose result picks the field
     engine::Ref<MagnetFieldController> magnetFieldController;  ///< taken from this object on start
-    bool notReadyForCalculate = false;                       ///< true while a field change is under way
+    bool notReadyForCalculate = false;                         ///< true while a field change is under way
 
     void Start() override;
     void OnDisable() override;
@@ -29,7 +29,7 @@ public:
 private:
     engine::Routine SetField(bool result);
 
-    bool _changing = false;   // the field-setting sequence is running
+    bool _changing = false;  // the field-setting sequence is running
     bool _missingLogged = false;
 
     REFLECT_TYPE(MagnetFieldSwitchController)

@@ -16,10 +16,10 @@ class Collider;
 
 class MagnetSetterController : public engine::Behaviour {
 public:
-    engine::LayerMask layerMask;                         ///< who the setter acts on; set at wake
-    int setTarget = 0;                                   ///< polarity given: 0 Zero, 1 One, 2 none
-    engine::Ref<engine::AnimationController> animator;   ///< optional; bool "isOn" while the hero is on it
-    engine::Ref<engine::AudioSource> audioSource;        ///< taken from this object at wake; optional
+    engine::LayerMask layerMask;                        ///< who the setter acts on; set at wake
+    int setTarget = 0;                                  ///< polarity given: 0 Zero, 1 One, 2 none
+    engine::Ref<engine::AnimationController> animator;  ///< optional; bool "isOn" while the hero is on it
+    engine::Ref<engine::AudioSource> audioSource;       ///< taken from this object at wake; optional
 
     void Awake() override;
     void OnDisable() override;

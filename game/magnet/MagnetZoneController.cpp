@@ -28,7 +28,8 @@ void MagnetZoneController::Reflect(engine::TypeBuilder<MagnetZoneController>& t)
 void MagnetZoneController::Awake() {
     layerMask = engine::LayerMask::GetMask({"Player", "PlayerDownPlatform"});
     if (engine::SpriteRenderer* sr = spriteRenderer.get()) {
-        if (sprites.empty()) engine::Log::Warning("MagnetZoneController on " + sceneObject().Path() + " has no sprites to show");
+        if (sprites.empty())
+            engine::Log::Warning("MagnetZoneController on " + sceneObject().Path() + " has no sprites to show");
         else sr->sprite = sprites[static_cast<size_t>(engine::Random::Range(0, static_cast<int>(sprites.size())))];
     }
     // A designer sets only `height`; the column, collider and particles follow it.
@@ -93,7 +94,6 @@ void MagnetZoneController::UpdateHeight() {
         if (ps->startSpeed <= 0)
             engine::Log::Warning("MagnetZoneController on " + sceneObject().Path() +
                                  ": particles without a start speed never cross the column");
-        else
-            ps->startLifetime = height / ps->startSpeed + 0.1f;
+        else ps->startLifetime = height / ps->startSpeed + 0.1f;
     }
 }

@@ -20,17 +20,19 @@ class SceneObject;
 class Sprite;
 class SpriteRenderer;
 }  // namespace engine
-namespace Player { class PlayerMagnetController; }
+namespace Player {
+class PlayerMagnetController;
+}
 
 class MagnetZoneController : public engine::Behaviour {
 public:
-    engine::LayerMask layerMask;                          ///< who the zone acts on; set at wake
-    bool isPositive = false;                              ///< the zone's polarity: true One, false Zero
-    engine::Ref<engine::SpriteRenderer> spriteRenderer;   ///< shows one of `sprites`, picked at wake
+    engine::LayerMask layerMask;                         ///< who the zone acts on; set at wake
+    bool isPositive = false;                             ///< the zone's polarity: true One, false Zero
+    engine::Ref<engine::SpriteRenderer> spriteRenderer;  ///< shows one of `sprites`, picked at wake
     std::vector<std::shared_ptr<engine::Sprite>> sprites;
-    float height = 20;                                    ///< world units, the column's extent upwards
-    engine::Ref<engine::SceneObject> zoneSprite;          ///< child with the visible column's sprite renderer
-    engine::Ref<engine::BoxCollider> boxCollider;         ///< the trigger area
+    float height = 20;                                         ///< world units, the column's extent upwards
+    engine::Ref<engine::SceneObject> zoneSprite;               ///< child with the visible column's sprite renderer
+    engine::Ref<engine::BoxCollider> boxCollider;              ///< the trigger area
     engine::Ref<engine::ParticleSystem> magnetParticleSystem;  ///< particles rising through the column
 
     int Polarity() const { return isPositive ? 1 : 0; }

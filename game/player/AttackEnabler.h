@@ -3,7 +3,9 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Collider; }
+namespace engine {
+class Collider;
+}
 
 namespace Player {
 

@@ -113,7 +113,8 @@ void PlayerController::Reflect(engine::TypeBuilder<PlayerController>& t) {
 void PlayerController::Awake() {
     _body = GetComponent<engine::Body>();
     if (!_body) engine::Log::Error("PlayerController needs a Body on its own object: " + sceneObject().Path());
-    if (!jumpingAudioPlayer) engine::Log::Warning("PlayerController has no jumpingAudioPlayer: " + sceneObject().Path());
+    if (!jumpingAudioPlayer)
+        engine::Log::Warning("PlayerController has no jumpingAudioPlayer: " + sceneObject().Path());
     if (!attackAudioPlayer) engine::Log::Warning("PlayerController has no attackAudioPlayer: " + sceneObject().Path());
     _platformLayer = engine::Layers::NameToLayer("Platform");
     _playerLayer = engine::Layers::NameToLayer("Player");
@@ -286,7 +287,8 @@ void PlayerController::OnJump(engine::InputValue value) {
 void PlayerController::OnInteract(engine::InputValue value) {
     // Only the press asks: a release raising it too would interact twice per tap.
     if (!value.isPressed()) return;
-    if (_state == PlayerState::Movement && IsGrounded() && !onDialog && OnInteraction.Count() > 0) OnInteraction.Invoke();
+    if (_state == PlayerState::Movement && IsGrounded() && !onDialog && OnInteraction.Count() > 0)
+        OnInteraction.Invoke();
 }
 
 void PlayerController::OnDash(engine::InputValue) {}

@@ -21,15 +21,25 @@
 #include "game/combat/FixedStopwatch.h"
 
 class RandomAudioPlayer;
-namespace engine { class Template; }
+namespace engine {
+class Template;
+}
 
 namespace Player {
 
 enum class PlayerState { Movement = 0, Attack = 1, Hit = 2 };
 /// Forwarded to the hero's animation by number; the selection never produces Rise, Down or FallSlash.
 enum class AttackType {
-    SingleSlash = 0, DoubleSlash = 1, TripleSlash = 2, RunSlash = 3, AirSlash = 4,
-    RiseSlash = 5, DownSlash = 6, SpinSlash = 7, FallSlash = 8, None = 9
+    SingleSlash = 0,
+    DoubleSlash = 1,
+    TripleSlash = 2,
+    RunSlash = 3,
+    AirSlash = 4,
+    RiseSlash = 5,
+    DownSlash = 6,
+    SpinSlash = 7,
+    FallSlash = 8,
+    None = 9
 };
 const char* AttackTypeName(AttackType type);
 
@@ -38,30 +48,30 @@ public:
     static constexpr int kContactCapacity = 16;
 
     // ---- movement and jumping ----
-    float maxWalkCos = 0.5f;                          ///< a contact normal with more upward component is ground
-    float walkSpeed = 7.5f;                           ///< world units per second at full input
-    Common::FixedStopwatch dashStopwatch{0, 2};       ///< dash window (nothing starts it)
-    float dashMultiplier = 2;                         ///< speed factor while dashing
-    float originalJumpHeight = 3.4375f;               ///< world units, with no magnet effect
-    float originalTimeToJumpApex = 0.36666667f;       ///< seconds of game time to reach that height
-    float jumpHeight = 0;                             ///< world units; set at wake
-    float timeToJumpApex = 0;                         ///< seconds; set at wake
-    float maxFallSpeed = 26.25f;                      ///< world units per second, cap on downward speed
-    int numberOfJumps = 2;                            ///< jumps available after touching ground
-    float gravityMultiplier = 1;                      ///< gravity factor outside a held rise
-    Common::FixedStopwatch jumpStopwatch{0, 0};       ///< the timed rise; duration follows timeToJumpApex
-    bool shouldRefresh = false;                       ///< recompute gravity and launch speed next step
+    float maxWalkCos = 0.5f;                     ///< a contact normal with more upward component is ground
+    float walkSpeed = 7.5f;                      ///< world units per second at full input
+    Common::FixedStopwatch dashStopwatch{0, 2};  ///< dash window (nothing starts it)
+    float dashMultiplier = 2;                    ///< speed factor while dashing
+    float originalJumpHeight = 3.4375f;          ///< world units, with no magnet effect
+    float originalTimeToJumpApex = 0.36666667f;  ///< seconds of game time to reach that height
+    float jumpHeight = 0;                        ///< world units; set at wake
+    float timeToJumpApex = 0;                    ///< seconds; set at wake
+    float maxFallSpeed = 26.25f;                 ///< world units per second, cap on downward speed
+    int numberOfJumps = 2;                       ///< jumps available after touching ground
+    float gravityMultiplier = 1;                 ///< gravity factor outside a held rise
+    Common::FixedStopwatch jumpStopwatch{0, 0};  ///< the timed rise; duration follows timeToJumpApex
+    bool shouldRefresh = false;                  ///< recompute gravity and launch speed next step
 
 private:
     float _gravity = 0;       // world units per second squared, derived
     float _jumpVelocity = 0;  // world units per second, derived
 
 public:
-    engine::Vec2 bounceBackStrength{8, 12};           ///< knock-back velocity, x pointing away from the attacker
-    Common::FixedStopwatch hitStopwatch{0, 0};        ///< cooldown: stun; duration: invincibility
+    engine::Vec2 bounceBackStrength{8, 12};     ///< knock-back velocity, x pointing away from the attacker
+    Common::FixedStopwatch hitStopwatch{0, 0};  ///< cooldown: stun; duration: invincibility
 
     // ---- attacks ----
-    float AttackChargeTime = 0.5f;                    ///< seconds of game time a held button needs to charge
+    float AttackChargeTime = 0.5f;  ///< seconds of game time a held button needs to charge
     Common::FixedStopwatch ComboSingleStopwatch{0.11666667f, 0.28333333f};
     Common::FixedStopwatch ComboDoubleStopwatch{0.11666667f, 0.4f};
     Common::FixedStopwatch ComboTripleStopwatch{0.56666666f, 0.56666666f};
@@ -75,7 +85,7 @@ public:
     engine::Ref<engine::SceneObject> SpinBlade_Zero, SpinBlade_One;
     engine::Ref<engine::SceneObject> AirChargedBlade_Zero, AirChargedBlade_One;
     engine::Ref<engine::SceneObject> GroundChargedBlade_Zero, GroundChargedBlade_One;
-    engine::Ref<engine::SceneObject> Blade;           ///< parent of every blade; mirrored by the facing
+    engine::Ref<engine::SceneObject> Blade;  ///< parent of every blade; mirrored by the facing
 
 private:
     bool _attackAbility = true;
@@ -83,16 +93,16 @@ private:
     bool _airSpecialAttackAbility = true;
 
 public:
-    engine::Event<> OnInteraction;                        ///< the hero asked to interact
-    engine::Event<engine::InputValue> OnDialogConfirm;    ///< confirm pressed during a dialog
-    engine::Event<engine::InputValue> OnDialogSkip;       ///< skip (start) pressed during a dialog
+    engine::Event<> OnInteraction;                      ///< the hero asked to interact
+    engine::Event<engine::InputValue> OnDialogConfirm;  ///< confirm pressed during a dialog
+    engine::Event<engine::InputValue> OnDialogSkip;     ///< skip (start) pressed during a dialog
 
-    bool IsAttackDown_Zero = false;                   ///< this button is charging (read by the presentation)
+    bool IsAttackDown_Zero = false;  ///< this button is charging (read by the presentation)
     bool IsAttackDown_One = false;
-    bool onDialog = false;                            ///< a dialog or cut-scene holds the hero
-    std::shared_ptr<engine::Template> doubleJumpEffect;   ///< spawned when the last jump is used; may be empty
-    engine::Ref<RandomAudioPlayer> jumpingAudioPlayer;    ///< jump sound (random clip)
-    engine::Ref<RandomAudioPlayer> attackAudioPlayer;     ///< attack sounds (by index)
+    bool onDialog = false;                               ///< a dialog or cut-scene holds the hero
+    std::shared_ptr<engine::Template> doubleJumpEffect;  ///< spawned when the last jump is used; may be empty
+    engine::Ref<RandomAudioPlayer> jumpingAudioPlayer;   ///< jump sound (random clip)
+    engine::Ref<RandomAudioPlayer> attackAudioPlayer;    ///< attack sounds (by index)
 
     // ---- read-only state ----
     PlayerState State() const { return _state; }

@@ -72,12 +72,17 @@ void PlayerController::RequestAttack(int bit, bool charged) {
         else type = AttackType::AirSlash, clip = 3, stopwatch = &AirStopwatch;
     } else if (_state == PlayerState::Movement) {
         if (!grounded) type = AttackType::SpinSlash, clip = 0, stopwatch = &SpinStopwatch;
-        else if (_desiredDirection.x == 0) type = AttackType::SingleSlash, clip = 0, stopwatch = &ComboSingleStopwatch, freeze = true;
+        else if (_desiredDirection.x == 0)
+            type = AttackType::SingleSlash, clip = 0, stopwatch = &ComboSingleStopwatch, freeze = true;
         else type = AttackType::RunSlash, clip = 0, stopwatch = &RunStopwatch;
     } else {
         switch (_attack) {
-            case AttackType::SingleSlash: type = AttackType::DoubleSlash, clip = 1, stopwatch = &ComboDoubleStopwatch; break;
-            case AttackType::DoubleSlash: type = AttackType::TripleSlash, clip = 2, stopwatch = &ComboTripleStopwatch; break;
+            case AttackType::SingleSlash:
+                type = AttackType::DoubleSlash, clip = 1, stopwatch = &ComboDoubleStopwatch;
+                break;
+            case AttackType::DoubleSlash:
+                type = AttackType::TripleSlash, clip = 2, stopwatch = &ComboTripleStopwatch;
+                break;
             case AttackType::RunSlash:
             case AttackType::AirSlash:
             case AttackType::SpinSlash: return;  // these have no follow-up
@@ -135,9 +140,7 @@ void PlayerController::UpdateAttackState() {
             end = _attackStopwatch->IsFinished() || _desiredDirection.x == 0;  // letting go ends it at once
             break;
         case AttackType::AirSlash:
-        case AttackType::SpinSlash:
-            end = (_attackStopwatch->IsFinished() && Velocity().y < 0) || IsGrounded();
-            break;
+        case AttackType::SpinSlash: end = (_attackStopwatch->IsFinished() && Velocity().y < 0) || IsGrounded(); break;
         default: end = _attackStopwatch->IsFinished(); break;
     }
     if (end) ExitAttackState();

@@ -30,7 +30,8 @@ void PlayerHealth::Awake() {
     _health = maxHealth;
     _enemyLayer = engine::Layers::NameToLayer("IsTrigger");
     _controller = GetComponent<PlayerController>();
-    if (!_controller) engine::Log::Error("PlayerHealth needs a PlayerController on its own object: " + sceneObject().Path());
+    if (!_controller)
+        engine::Log::Error("PlayerHealth needs a PlayerController on its own object: " + sceneObject().Path());
 }
 
 void PlayerHealth::Heal(int amount) { _health = std::min(_health + amount, maxHealth); }

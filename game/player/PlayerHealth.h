@@ -12,7 +12,10 @@
 #include "engine/data/Reflection.h"
 
 class RandomAudioPlayer;
-namespace engine { class Collider; class Template; }
+namespace engine {
+class Collider;
+class Template;
+}  // namespace engine
 
 namespace Player {
 
@@ -20,19 +23,19 @@ class PlayerController;
 
 class PlayerHealth : public engine::Behaviour {
 public:
-    static constexpr float kDeathDelay = 0.2f;        ///< seconds of game time from the killing blow to vanishing
-    static constexpr float kDeathEffectLife = 2.f;    ///< seconds the spawned death effect lives
+    static constexpr float kDeathDelay = 0.2f;      ///< seconds of game time from the killing blow to vanishing
+    static constexpr float kDeathEffectLife = 2.f;  ///< seconds the spawned death effect lives
 
     /// Raised once when health reaches 0, after the hurt sound and after the death sequence started.
     engine::Event<> OnDie;
-    int maxHealth = 30;                               ///< full health
+    int maxHealth = 30;  ///< full health
 
     int Health() const { return _health; }
     /// Health = min(Health + amount, maxHealth). Safe inside physics callbacks.
     void Heal(int amount);
 
-    std::shared_ptr<engine::Template> DeathEffect;    ///< spawned where the hero dies; may be empty
-    engine::Ref<RandomAudioPlayer> hurtAudioPlayer;   ///< hurt sound, clip index 0
+    std::shared_ptr<engine::Template> DeathEffect;   ///< spawned where the hero dies; may be empty
+    engine::Ref<RandomAudioPlayer> hurtAudioPlayer;  ///< hurt sound, clip index 0
 
     void Awake() override;
     void OnTriggerStay(engine::Collider& other) override;

@@ -27,9 +27,9 @@ public:
     /// Zones the hero can be inside at once before the oldest is forgotten.
     static constexpr int kZoneCapacity = 8;
 
-    int magnetic = kNone;                 ///< the hero's polarity; read by mines and bosses
-    float blinkTime = 0.033333335f;       ///< seconds of game time between indicator toggles
-    float blinkCounter = 0;               ///< game time of the next toggle
+    int magnetic = kNone;            ///< the hero's polarity; read by mines and bosses
+    float blinkTime = 0.033333335f;  ///< seconds of game time between indicator toggles
+    float blinkCounter = 0;          ///< game time of the next toggle
 
     /// Gives the hero a polarity (0, 1 or 2; anything else is logged and taken as 2) and rescales its jump.
     /// Safe inside physics callbacks.
@@ -58,7 +58,7 @@ private:
 
     int _fieldMagnitude = kNone;
     float _jumpFactor = 1;
-    std::vector<const void*> _zoneKeys;   // oldest first; parallel to _zonePolarities
+    std::vector<const void*> _zoneKeys;  // oldest first; parallel to _zonePolarities
     std::vector<int> _zonePolarities;
     engine::Ref<PlayerController> _playerController;
     engine::Ref<engine::SpriteRenderer> _sp;

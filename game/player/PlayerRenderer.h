@@ -28,29 +28,29 @@ class PlayerRenderer : public engine::Behaviour {
 public:
     /// Names of the frame-animation drivers written every frame.
     struct Drivers {
-        static constexpr const char* State = "state";                      ///< int: PlayerState number
-        static constexpr const char* IsGrounded = "isGrounded";            ///< bool
-        static constexpr const char* IsMoving = "isMoving";                ///< bool
-        static constexpr const char* IsDashing = "isDashing";              ///< bool
-        static constexpr const char* JumpDirection = "jumpDirection";      ///< bool: rising faster than 0.01 units/s
-        static constexpr const char* AttackType = "attackType";            ///< int: AttackType number, 9 = none
-        static constexpr const char* AttackCompletion = "attackCompletion";///< float 0..1
-        static constexpr const char* IsRunAttackDone = "isRunAttackDone";  ///< bool: the attack cooldown is over
-        static constexpr const char* HitDirection = "hitDirection";        ///< bool: moving the way it faces
+        static constexpr const char* State = "state";                        ///< int: PlayerState number
+        static constexpr const char* IsGrounded = "isGrounded";              ///< bool
+        static constexpr const char* IsMoving = "isMoving";                  ///< bool
+        static constexpr const char* IsDashing = "isDashing";                ///< bool
+        static constexpr const char* JumpDirection = "jumpDirection";        ///< bool: rising faster than 0.01 units/s
+        static constexpr const char* AttackType = "attackType";              ///< int: AttackType number, 9 = none
+        static constexpr const char* AttackCompletion = "attackCompletion";  ///< float 0..1
+        static constexpr const char* IsRunAttackDone = "isRunAttackDone";    ///< bool: the attack cooldown is over
+        static constexpr const char* HitDirection = "hitDirection";          ///< bool: moving the way it faces
     };
     /// The frame value a run frame carries where a foot lands, and the two values that mean a step.
     static constexpr const char* kRunValue = "run";
     static constexpr int kStepA = 16;
     static constexpr int kStepB = 36;
 
-    std::shared_ptr<engine::Material> flashMaterial;       ///< shown on flash ticks while invincible; none: no flash
-    std::shared_ptr<engine::Sprite> ZeroChargedTexture;    ///< outline colour of a finished Zero charge
-    std::shared_ptr<engine::Sprite> OneChargedTexture;     ///< ... of One
-    std::shared_ptr<engine::Sprite> BothChargedTexture;    ///< ... of both at once
-    engine::Ref<RandomAudioPlayer> footstepAudioPlayer;    ///< footsteps, and the landing when landAudioPlayer is empty
-    engine::Ref<RandomAudioPlayer> landAudioPlayer;        ///< the landing after a jump or a fall (random clip)
-    engine::Ref<RandomAudioPlayer> chargeAudioPlayer;      ///< a charge completes (random clip)
-    engine::Ref<RandomAudioPlayer> teleportAudioPlayer;    ///< PlayTeleportSound (random clip)
+    std::shared_ptr<engine::Material> flashMaterial;     ///< shown on flash ticks while invincible; none: no flash
+    std::shared_ptr<engine::Sprite> ZeroChargedTexture;  ///< outline colour of a finished Zero charge
+    std::shared_ptr<engine::Sprite> OneChargedTexture;   ///< ... of One
+    std::shared_ptr<engine::Sprite> BothChargedTexture;  ///< ... of both at once
+    engine::Ref<RandomAudioPlayer> footstepAudioPlayer;  ///< footsteps, and the landing when landAudioPlayer is empty
+    engine::Ref<RandomAudioPlayer> landAudioPlayer;      ///< the landing after a jump or a fall (random clip)
+    engine::Ref<RandomAudioPlayer> chargeAudioPlayer;    ///< a charge completes (random clip)
+    engine::Ref<RandomAudioPlayer> teleportAudioPlayer;  ///< PlayTeleportSound (random clip)
     /// The attack hit boxes; each one switching on (object active, collider enabled) gives a medium haptic.
     std::vector<engine::Ref<engine::BoxCollider>> hitBoxes;
 

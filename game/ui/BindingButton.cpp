@@ -25,8 +25,8 @@ void BindingButton::Reflect(engine::TypeBuilder<BindingButton>& t) {
 namespace {
 // The pad's buttons a player may choose (sticks and the d-pad as a whole are for moving).
 constexpr std::array<std::string_view, 14> kPadButtons = {
-    "buttonSouth", "buttonEast", "buttonWest", "buttonNorth", "leftShoulder", "rightShoulder", "leftTrigger",
-    "rightTrigger", "leftStickPress", "rightStickPress", "dpad/up", "dpad/down", "dpad/left", "dpad/right"};
+    "buttonSouth",  "buttonEast",     "buttonWest",      "buttonNorth", "leftShoulder", "rightShoulder", "leftTrigger",
+    "rightTrigger", "leftStickPress", "rightStickPress", "dpad/up",     "dpad/down",    "dpad/left",     "dpad/right"};
 
 std::string PadPath(std::string_view button) { return "<Gamepad>/" + std::string(button); }
 
@@ -65,7 +65,8 @@ void BindingButton::Listen() {
     _listenFrame = engine::Time::frameCount();
     ++listeners_;
     HoldNavigation(true);
-    if (engine::Text* t = label.get()) t->text = device == engine::InputDevice::Gamepad ? "press a button" : "press a key";
+    if (engine::Text* t = label.get())
+        t->text = device == engine::InputDevice::Gamepad ? "press a button" : "press a key";
     Say(device == engine::InputDevice::Gamepad ? "Press the new button; Esc keeps the old one"
                                                : "Press the new key; Esc keeps the old one");
 }

@@ -11,14 +11,16 @@
 #include "engine/data/Reflection.h"
 #include "engine/input/InputSystem.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+}
 
 class BindingButton : public engine::Behaviour {
 public:
-    std::string action;                       ///< a button action of play ("Jump")
+    std::string action;                                          ///< a button action of play ("Jump")
     engine::InputDevice device = engine::InputDevice::Keyboard;  ///< Keyboard or Gamepad
-    engine::Ref<engine::Text> label;          ///< shows the control, or the prompt while listening
-    engine::Ref<engine::Text> message;        ///< shows why a choice was refused; may be empty
+    engine::Ref<engine::Text> label;                             ///< shows the control, or the prompt while listening
+    engine::Ref<engine::Text> message;                           ///< shows why a choice was refused; may be empty
 
     /// Starts waiting for the new control (the button's click).
     void Listen();

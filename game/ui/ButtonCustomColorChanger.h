@@ -7,7 +7,9 @@
 #include "engine/data/Reflection.h"
 #include "engine/ui/PointerEvent.h"
 
-namespace engine { class Image; }
+namespace engine {
+class Image;
+}
 
 class ButtonCustomColorChanger : public engine::Behaviour,
                                  public engine::PointerDownHandler,

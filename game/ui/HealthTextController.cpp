@@ -10,8 +10,8 @@
 #include "engine/core/Time.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
-#include "game/ui/ExtraUIWidth.h"
 #include "game/player/PlayerHealth.h"
+#include "game/ui/ExtraUIWidth.h"
 
 REGISTER_COMPONENT(HealthTextController)
 

@@ -9,13 +9,18 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Image; class UIRect; }
-namespace Player { class PlayerHealth; }
+namespace engine {
+class Image;
+class UIRect;
+}  // namespace engine
+namespace Player {
+class PlayerHealth;
+}
 
 class HealthTextController : public engine::Behaviour {
 public:
-    static constexpr float kDesignWidth = 800;    ///< UI units of width the layout was drawn for
-    static constexpr float kSlideSpeed = 100;     ///< UI units per second of scaled frame time
+    static constexpr float kDesignWidth = 800;      ///< UI units of width the layout was drawn for
+    static constexpr float kSlideSpeed = 100;       ///< UI units per second of scaled frame time
     static constexpr float kPulsePerSecond = 2.5f;  ///< low-health pulses per second of game time
 
     engine::Ref<engine::Image> healthBar;       ///< the filled image

@@ -7,7 +7,9 @@
 #include "engine/core/Component.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Collider; }
+namespace engine {
+class Collider;
+}
 
 class HintSetter : public engine::Behaviour {
 public:

@@ -9,7 +9,9 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+}
 
 class HintTextController : public engine::Behaviour {
 public:

@@ -1,8 +1,8 @@
 #include "game/ui/MenuSounds.h"
 
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
-#include "engine/audio/AudioSource.h"
 
 REGISTER_COMPONENT(MenuSounds)
 void MenuSounds::Reflect(engine::TypeBuilder<MenuSounds>& t) {
@@ -18,7 +18,8 @@ void MenuSounds::OnEnable() {
 
 void MenuSounds::OnDisable() {
     engine::Button::anyPressed.Unsubscribe(pressToken_);
-    if (engine::EventSystem* events = engine::GetSystem<engine::EventSystem>()) events->selectionMoved.Unsubscribe(moveToken_);
+    if (engine::EventSystem* events = engine::GetSystem<engine::EventSystem>())
+        events->selectionMoved.Unsubscribe(moveToken_);
     pressToken_ = moveToken_ = 0;
 }
 

@@ -7,7 +7,9 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class AudioSource; }
+namespace engine {
+class AudioSource;
+}
 
 class MenuSounds : public engine::Behaviour {
 public:

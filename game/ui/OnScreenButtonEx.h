@@ -7,7 +7,9 @@
 #include "engine/data/Reflection.h"
 #include "engine/ui/PointerEvent.h"
 
-namespace engine { class OnScreenButton; }
+namespace engine {
+class OnScreenButton;
+}
 class ButtonCustomColorChanger;
 
 class OnScreenButtonEx : public engine::Behaviour,
@@ -16,8 +18,8 @@ class OnScreenButtonEx : public engine::Behaviour,
                          public engine::PointerEnterHandler,
                          public engine::PointerExitHandler {
 public:
-    engine::Ref<engine::OnScreenButton> onScreenButton;               ///< on the same object; taken at wake when not set
-    engine::Ref<ButtonCustomColorChanger> buttonCustomColorChanger;   ///< likewise
+    engine::Ref<engine::OnScreenButton> onScreenButton;              ///< on the same object; taken at wake when not set
+    engine::Ref<ButtonCustomColorChanger> buttonCustomColorChanger;  ///< likewise
     int lastClickId = 0;  ///< the pointer that pressed this button directly; -1 after a release
 
     void Awake() override;

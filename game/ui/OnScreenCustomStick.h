@@ -9,15 +9,19 @@
 #include "engine/data/Reflection.h"
 #include "engine/ui/OnScreenControl.h"
 
-namespace engine { class FixedJoystick; }
-namespace Player { class PlayerController; }
+namespace engine {
+class FixedJoystick;
+}
+namespace Player {
+class PlayerController;
+}
 
 class OnScreenCustomStick : public engine::OnScreenControl {
 public:
     engine::Ref<engine::FixedJoystick> joystick;  ///< the stick it reads; the one on its own object when not set
     engine::Vec2 lastInput;                       ///< the last direction sent
     engine::Ref<Player::PlayerController> playerController;  ///< found at wake; may be empty
-    std::string m_ControlPath;                    ///< "<Touch>/stick"
+    std::string m_ControlPath;                               ///< "<Touch>/stick"
 
     const std::string& controlPath() const override { return m_ControlPath; }
 

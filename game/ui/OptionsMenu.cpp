@@ -20,7 +20,8 @@ void OptionsMenu::Reflect(engine::TypeBuilder<OptionsMenu>& t) {
 
 void OptionsMenu::Awake() {
     _escapeKey = engine::Keyboard::KeyFromName("Escape");
-    if (engine::InputSystem* input = engine::GetSystem<engine::InputSystem>()) _startAction = input->ActionId("UIStart");
+    if (engine::InputSystem* input = engine::GetSystem<engine::InputSystem>())
+        _startAction = input->ActionId("UIStart");
     if (!panel) engine::Log::Warning(engine::Runtime::Describe(this) + ": no panel");
     else panel->SetActive(false);
 }
@@ -73,6 +74,7 @@ void OptionsMenu::Update() {
     if (!input) return;
     // A row waiting for a key takes Escape as "keep the old one", not as "back".
     if (BindingButton::AnyBusy()) return;
-    bool back = input->keyboard().WasPressedThisFrame(_escapeKey) || (_startAction >= 0 && input->WasPressedThisFrame(_startAction));
+    bool back = input->keyboard().WasPressedThisFrame(_escapeKey) ||
+                (_startAction >= 0 && input->WasPressedThisFrame(_startAction));
     if (back) Close();
 }

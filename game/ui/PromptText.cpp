@@ -38,6 +38,8 @@ void PromptText::Write() {
     if (!text || !input) return;
     engine::InputDevice device = ControlBindings::PromptDevice(*input);
     _device = static_cast<int>(device);
-    const std::string& chosen = device == engine::InputDevice::Gamepad ? gamepad : device == engine::InputDevice::Touch ? touch : keyboard;
+    const std::string& chosen = device == engine::InputDevice::Gamepad ? gamepad
+                                : device == engine::InputDevice::Touch ? touch
+                                                                       : keyboard;
     text->text = ControlBindings::Fill(*input, chosen.empty() ? keyboard : chosen, device);
 }

@@ -9,7 +9,9 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Slider; }
+namespace engine {
+class Slider;
+}
 
 class SettingSlider : public engine::Behaviour {
 public:

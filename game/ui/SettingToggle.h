@@ -7,12 +7,14 @@
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+}
 
 class SettingToggle : public engine::Behaviour {
 public:
-    std::string setting;            ///< an on/off setting's name
-    std::string caption;            ///< what the label says before the state ("Fullscreen")
+    std::string setting;  ///< an on/off setting's name
+    std::string caption;  ///< what the label says before the state ("Fullscreen")
     engine::Ref<engine::Text> label;
 
     /// Flips the setting and commits it.

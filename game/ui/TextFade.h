@@ -3,7 +3,9 @@
 #include "engine/core/Object.h"
 #include "engine/core/Routine.h"
 
-namespace engine { class Text; }
+namespace engine {
+class Text;
+}
 
 /// Waits `waitTime` seconds of game time, makes `text` transparent white, then raises its alpha with scaled
 /// frame time to 1 over `fadeTime` seconds. Start it on the behaviour that owns the sequence; a text that

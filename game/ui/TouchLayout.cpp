@@ -30,7 +30,8 @@ void TouchLayout::Awake() {
         return;
     }
     for (auto& child : controls->children())
-        if (auto* r = child->GetComponent<engine::UIRect>()) placed_.push_back({engine::Ref<engine::UIRect>(r), r->anchoredPosition, r->sizeDelta});
+        if (auto* r = child->GetComponent<engine::UIRect>())
+            placed_.push_back({engine::Ref<engine::UIRect>(r), r->anchoredPosition, r->sizeDelta});
 }
 
 void TouchLayout::OnEnable() {
@@ -44,7 +45,8 @@ void TouchLayout::OnEnable() {
 
 void TouchLayout::OnDisable() {
     GameSettings::changed.Unsubscribe(this, &TouchLayout::OnSettingsChanged);
-    if (engine::EventSystem* es = engine::GetSystem<engine::EventSystem>()) es->touchModeChanged.Unsubscribe(this, &TouchLayout::OnTouchMode);
+    if (engine::EventSystem* es = engine::GetSystem<engine::EventSystem>())
+        es->touchModeChanged.Unsubscribe(this, &TouchLayout::OnTouchMode);
 }
 
 void TouchLayout::OnSettingsChanged() {

@@ -42,13 +42,16 @@ std::string BotScript(unsigned seed, int frames) {
     std::mt19937 rng(seed);
     auto pick = [&](int n) { return static_cast<int>(rng() % static_cast<unsigned>(n)); };
     std::vector<std::pair<int, std::string>> lines;  // frame, line; sorted by frame at the end
-    auto at = [&](int frame, const std::string& what) { lines.emplace_back(frame, std::to_string(frame) + " " + what); };
+    auto at = [&](int frame, const std::string& what) {
+        lines.emplace_back(frame, std::to_string(frame) + " " + what);
+    };
     for (int frame = 1; frame < frames; frame += 1 + pick(8)) {
         if (pick(4) == 0) {
             const int x = pick(1280), y = pick(720);
             const std::string id = std::to_string(pick(3));
             at(frame, "touch " + id + " down " + std::to_string(x) + " " + std::to_string(y));
-            at(frame + 1, "touch " + id + " move " + std::to_string(x + pick(200) - 100) + " " + std::to_string(y + pick(200) - 100));
+            at(frame + 1, "touch " + id + " move " + std::to_string(x + pick(200) - 100) + " " +
+                              std::to_string(y + pick(200) - 100));
             at(frame + 2 + pick(40), "touch " + id + " up " + std::to_string(x) + " " + std::to_string(y));
         } else {
             const std::string key = kKeys[pick(static_cast<int>(std::size(kKeys)))];
@@ -83,7 +86,7 @@ TEST_P(BotSoak, RandomInputNeitherBreaksNorWarnsAndReplaysTheSame) {
     const std::string scene = GetParam();
     const int budget = EnvInt("GATECRASH_SOAK_FRAMES", 900);
     const unsigned base = static_cast<unsigned>(EnvInt("GATECRASH_SOAK_SEED", 1)) * 7919u +
-                          static_cast<unsigned>(std::hash<std::string>{}(scene) & 0xffff);
+                          static_cast<unsigned>(std::hash<std::string>{}(scene)&0xffff);
     const auto dir = std::filesystem::temp_directory_path() / ("gc_soak_" + std::to_string(::getpid()) + "_" + scene);
     std::filesystem::create_directories(dir);
 
@@ -99,10 +102,11 @@ TEST_P(BotSoak, RandomInputNeitherBreaksNorWarnsAndReplaysTheSame) {
             const auto log = dir / ("run" + std::to_string(run) + ".log");
             const auto trace = dir / ("run" + std::to_string(run) + ".csv");
             std::string error;
-            auto cl = app::CommandLine::Parse({"--headless", "--scene", scene, "--seed", std::to_string(seed % 1000 + 1),
-                                               "--frames", std::to_string(frames), "--input", (dir / "bot.txt").string(),
-                                               "--log", log.string(), "--trace", "Hero:" + trace.string()},
-                                              error);
+            auto cl =
+                app::CommandLine::Parse({"--headless", "--scene", scene, "--seed", std::to_string(seed % 1000 + 1),
+                                         "--frames", std::to_string(frames), "--input", (dir / "bot.txt").string(),
+                                         "--log", log.string(), "--trace", "Hero:" + trace.string()},
+                                        error);
             ASSERT_TRUE(cl) << error;
             ASSERT_EQ(app::Run(*cl), 0) << scene << ": the run failed; its script is kept in " << dir;
             logs[run] = Slurp(log);

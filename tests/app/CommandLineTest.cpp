@@ -26,9 +26,10 @@ std::string Slurp(const std::filesystem::path& p) {
 }  // namespace
 
 TEST(CommandLine, ReadsEveryOption) {
-    auto c = Parse({"--headless", "--scene", "Level1", "--seed", "42", "--frames", "120", "--input", "in.txt",
-                    "--dump-state", "5:a.json", "--dump-state", "60:b.json", "--trace", "Hero,Boss:t.csv",
-                    "--screenshot", "60:s.png", "--log", "l.txt", "--window", "800x450", "--touch"});
+    auto c = Parse({"--headless", "--scene",  "Level1",          "--seed",       "42",       "--frames",
+                    "120",        "--input",  "in.txt",          "--dump-state", "5:a.json", "--dump-state",
+                    "60:b.json",  "--trace",  "Hero,Boss:t.csv", "--screenshot", "60:s.png", "--log",
+                    "l.txt",      "--window", "800x450",         "--touch"});
     ASSERT_TRUE(c);
     EXPECT_TRUE(c->headless);
     EXPECT_TRUE(c->touch);
@@ -45,10 +46,18 @@ TEST(CommandLine, ReadsEveryOption) {
 }
 
 TEST(CommandLine, RefusesMalformedOptions) {
-    for (auto args : std::vector<std::vector<std::string>>{
-             {"--fly"}, {"--frames"}, {"--frames", "ten"}, {"--frames", "-1"}, {"--seed", "1.5"},
-             {"--dump-state", "five.json"}, {"--dump-state", "5:"}, {"--trace", "Hero"}, {"--trace", "Hero,:t.csv"},
-             {"--window", "800"}, {"--window", "10x10"}, {"--screenshot", ":a.png"}}) {
+    for (auto args : std::vector<std::vector<std::string>>{{"--fly"},
+                                                           {"--frames"},
+                                                           {"--frames", "ten"},
+                                                           {"--frames", "-1"},
+                                                           {"--seed", "1.5"},
+                                                           {"--dump-state", "five.json"},
+                                                           {"--dump-state", "5:"},
+                                                           {"--trace", "Hero"},
+                                                           {"--trace", "Hero,:t.csv"},
+                                                           {"--window", "800"},
+                                                           {"--window", "10x10"},
+                                                           {"--screenshot", ":a.png"}}) {
         std::string err;
         EXPECT_FALSE(Parse(args, &err)) << args[0];
         EXPECT_FALSE(err.empty());
@@ -81,9 +90,10 @@ objects:
 TEST_F(HeadlessRun, TwoRunsWriteTheSameBytes) {
     for (const char* tag : {"1", "2"}) {
         std::string t = tag;
-        EXPECT_EQ(RunWith({"--headless", "--scene", P("scene.yaml"), "--seed", "7", "--frames", "10",
-                           "--dump-state", "3:" + P(("a" + t + ".json").c_str()), "--dump-state", "10:" + P(("b" + t + ".json").c_str()),
-                           "--trace", "Mover,Child:" + P(("t" + t + ".csv").c_str()), "--log", P(("l" + t + ".txt").c_str())}),
+        EXPECT_EQ(RunWith({"--headless", "--scene", P("scene.yaml"), "--seed", "7", "--frames", "10", "--dump-state",
+                           "3:" + P(("a" + t + ".json").c_str()), "--dump-state",
+                           "10:" + P(("b" + t + ".json").c_str()), "--trace",
+                           "Mover,Child:" + P(("t" + t + ".csv").c_str()), "--log", P(("l" + t + ".txt").c_str())}),
                   0);
     }
     EXPECT_EQ(Slurp(dir / "a1.json"), Slurp(dir / "a2.json"));
@@ -117,14 +127,14 @@ TEST_F(HeadlessRun, AnOutputNotWrittenFailsTheRun) {
         std::vector<std::string> extra;
         int status;
     };
-    for (const Case& c : std::vector<Case>{
-             {"log in a missing folder", {"--log", missing + "/l.txt"}, 2},
-             {"trace in a missing folder", {"--trace", "Mover:" + missing + "/t.csv"}, 2},
-             {"dump in a missing folder", {"--dump-state", "3:" + missing + "/a.json"}, 1},
-             {"dump after the last frame", {"--dump-state", "50:" + P("late.json")}, 1},
-             {"log on a full disk", {"--log", "/dev/full"}, 1},
-             {"trace on a full disk", {"--trace", "Mover:/dev/full"}, 1},
-             {"every output written", {"--dump-state", "5:" + P("ok.json"), "--log", P("ok.txt")}, 0}}) {
+    for (const Case& c :
+         std::vector<Case>{{"log in a missing folder", {"--log", missing + "/l.txt"}, 2},
+                           {"trace in a missing folder", {"--trace", "Mover:" + missing + "/t.csv"}, 2},
+                           {"dump in a missing folder", {"--dump-state", "3:" + missing + "/a.json"}, 1},
+                           {"dump after the last frame", {"--dump-state", "50:" + P("late.json")}, 1},
+                           {"log on a full disk", {"--log", "/dev/full"}, 1},
+                           {"trace on a full disk", {"--trace", "Mover:/dev/full"}, 1},
+                           {"every output written", {"--dump-state", "5:" + P("ok.json"), "--log", P("ok.txt")}, 0}}) {
         std::vector<std::string> args{"--headless", "--scene", P("scene.yaml"), "--frames", "10"};
         args.insert(args.end(), c.extra.begin(), c.extra.end());
         EXPECT_EQ(RunWith(args), c.status) << c.what;

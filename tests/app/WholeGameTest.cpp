@@ -21,9 +21,10 @@ namespace {
 TEST(WholeGame, PlaysFromTheTitleToTheEndAndBackWithoutAWarning) {
     auto log = std::filesystem::temp_directory_path() / ("gc_whole_" + std::to_string(::getpid()) + ".log");
     std::string error;
-    auto cl = app::CommandLine::Parse({"--headless", "--seed", "1", "--frames", "200000", "--input",
-                                       test::TestFolder() + "/scenes/whole_game_playthrough.txt", "--log", log.string()},
-                                      error);
+    auto cl =
+        app::CommandLine::Parse({"--headless", "--seed", "1", "--frames", "200000", "--input",
+                                 test::TestFolder() + "/scenes/whole_game_playthrough.txt", "--log", log.string()},
+                                error);
     ASSERT_TRUE(cl) << error;
     ASSERT_EQ(app::Run(*cl), 0);
 
@@ -33,10 +34,12 @@ TEST(WholeGame, PlaysFromTheTitleToTheEndAndBackWithoutAWarning) {
     for (std::string line; std::getline(in, line);) {
         if (auto p = line.find("INFO Scene loaded: "); p != std::string::npos) loaded.push_back(line.substr(p + 19));
         if (line.find("INFO Input script: quit at frame") != std::string::npos) quit = true;
-        if (line.find(" WARNING ") != std::string::npos || line.find(" ERROR ") != std::string::npos) loud.push_back(line);
+        if (line.find(" WARNING ") != std::string::npos || line.find(" ERROR ") != std::string::npos)
+            loud.push_back(line);
     }
     std::filesystem::remove(log);
-    engine::BuildSettings build = engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml");
+    engine::BuildSettings build =
+        engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml");
     ASSERT_FALSE(build.scenes.empty());
     std::vector<std::string> expected = build.scenes;
     expected.push_back(build.scenes.front());

@@ -17,7 +17,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 #else
         assetgen::Generator::BuildMusic("fuzz.yaml", text);
 #endif
-    } catch (const assetgen::SourceError&) {
-    }
+    } catch (const assetgen::SourceError&) {}
     return 0;
 }

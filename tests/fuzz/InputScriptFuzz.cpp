@@ -9,7 +9,6 @@
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     try {
         engine::InputScript::Parse(std::string(reinterpret_cast<const char*>(data), size), "fuzz.txt");
-    } catch (const engine::DataError&) {
-    }
+    } catch (const engine::DataError&) {}
     return 0;
 }

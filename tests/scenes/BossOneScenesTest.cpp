@@ -38,9 +38,7 @@ protected:
         }
         return done();
     }
-    bool NothingLoud() const {
-        return Messages(engine::LogLevel::Warning).empty() && Errors().empty();
-    }
+    bool NothingLoud() const { return Messages(engine::LogLevel::Warning).empty() && Errors().empty(); }
 };
 
 TEST_F(BossOneScenes, TheCutSceneDialogLeadsToTheFight) {
@@ -94,14 +92,19 @@ TEST_F(BossOneScenes, ALaserSparesAHeroOfItsOwnBit) {
     LoadScene("Boss1");
     auto* magnet = Get<Player::PlayerMagnetController>("Hero/Magnet");
     ASSERT_NE(magnet, nullptr);
-    struct Case { const char* laser; int polarity; bool hurts; };
+    struct Case {
+        const char* laser;
+        int polarity;
+        bool hurts;
+    };
     for (const Case& c : {Case{"LaserOne", 1, false}, Case{"LaserOne", 0, true}, Case{"LaserOne", 2, true},
                           Case{"LaserZero", 0, false}, Case{"LaserZero", 1, true}}) {
         magnet->SetMagnetic(c.polarity);
         engine::SceneObject* laser = Find(std::string("Arena/Boss/") + c.laser);
         laser->SetActive(true);
         FixedSteps(1);
-        EXPECT_EQ(laser->GetComponent<engine::Collider>()->enabled(), c.hurts) << c.laser << " on polarity " << c.polarity;
+        EXPECT_EQ(laser->GetComponent<engine::Collider>()->enabled(), c.hurts)
+            << c.laser << " on polarity " << c.polarity;
         laser->SetActive(false);
     }
 }
@@ -119,15 +122,20 @@ TEST_F(BossOneScenes, AHeroBurntDownRespawnsOnTheFloorWithoutComplaint) {
     for (int field = 0; field < 4; ++field) boss->SetMagneticField(field);  // it dies and comes back in lit zones
     Find("Arena/Boss/LaserZero")->SetActive(true);
     // Each hit knocks it back out of the beam; it is put back under it until it falls.
-    ASSERT_TRUE(Until([&] {
-        if (health->Health() > 0) hero->transform.SetPosition(engine::Vec3{0, -6.09f, 0});
-        return !hero->activeSelf();
-    }, 15)) << "the hero dies, health " << health->Health();
+    ASSERT_TRUE(Until(
+        [&] {
+            if (health->Health() > 0) hero->transform.SetPosition(engine::Vec3{0, -6.09f, 0});
+            return !hero->activeSelf();
+        },
+        15))
+        << "the hero dies, health " << health->Health();
     Find("Arena/Boss/LaserZero")->SetActive(false);
     ASSERT_TRUE(Until([&] { return hero->activeSelf(); }, 15)) << "and comes back";
     Seconds(1);
     EXPECT_EQ(health->Health(), health->maxHealth);
-    EXPECT_TRUE(NothingLoud()) << (Messages(engine::LogLevel::Warning).empty() ? "" : Messages(engine::LogLevel::Warning).front());
+    EXPECT_TRUE(NothingLoud()) << (Messages(engine::LogLevel::Warning).empty()
+                                       ? ""
+                                       : Messages(engine::LogLevel::Warning).front());
 }
 
 TEST_F(BossOneScenes, TheTransitionMovesOnByItself) {

@@ -30,7 +30,10 @@ std::vector<std::string> Section(const std::string& scene) {
     std::vector<std::string> out;
     bool inside = false;
     for (std::string line; std::getline(in, line);) {
-        if (line.rfind("scene ", 0) == 0) { inside = line == "scene " + scene; continue; }
+        if (line.rfind("scene ", 0) == 0) {
+            inside = line == "scene " + scene;
+            continue;
+        }
         if (inside && !line.empty() && line[0] != '#') out.push_back(line);
     }
     return out;
@@ -84,7 +87,9 @@ protected:
         ScreenRect r = o->GetComponent<UIRect>()->ScreenBox();
         return {r.x + r.w / 2, r.y + r.h / 2};
     }
-    static std::string At(Vec2 p) { return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)); }
+    static std::string At(Vec2 p) {
+        return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    }
     // The section's actions as fingers: 1 on the stick, 2 on jump, 3 on Zero, 4 on One.
     std::string AsTouches(const std::vector<std::string>& lines) {
         const Vec2 stick = CenterOf("TouchControls/Layer/Controls/Stick");
@@ -123,7 +128,7 @@ protected:
         // The section counts from the scene's first frame, the script from the run's.
         const int base = Time::frameCount();
         std::string script;
-        for (std::istringstream in(AsTouches(Section(scene))); ;) {
+        for (std::istringstream in(AsTouches(Section(scene)));;) {
             int frame = 0;
             std::string rest;
             if (!(in >> frame) || !std::getline(in, rest)) break;

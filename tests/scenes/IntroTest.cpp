@@ -51,7 +51,8 @@ TEST_F(IntroTest, ThreeTutorialDialogsByTouchAloneThenLevel1) {
     EXPECT_FALSE(faceShown());
 
     // The first dialog by taps on the box, each one a reader's half second after the last.
-    const char* buttons[] = {"DialogBox/Panel", "IntroTouch/Buttons/Jump", "IntroTouch/Buttons/Zero", "IntroTouch/Buttons/One"};
+    const char* buttons[] = {"DialogBox/Panel", "IntroTouch/Buttons/Jump", "IntroTouch/Buttons/Zero",
+                             "IntroTouch/Buttons/One"};
     int taps = 0;
     while (box().textFile->resourceName() == "intro_move" && taps < 40) {
         Press("DialogBox/Panel");

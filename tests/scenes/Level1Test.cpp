@@ -67,14 +67,16 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
     ASSERT_FALSE(script.events.empty());
     const int last = script.events.back().frame;
     // The script strikes each equation rolled at load with its answer only; a changed roll shows here first.
-    struct { const char* name; bool answer; } rolled[] = {
-        {"DoorNot", false}, {"DoorAnd", false}, {"DoorOr", false}, {"DoorXor", false},
-        {"PatrolNotAnd", true}, {"PatrolOrXor", true}};
+    struct {
+        const char* name;
+        bool answer;
+    } rolled[] = {{"DoorNot", false}, {"DoorAnd", false},     {"DoorOr", false},
+                  {"DoorXor", false}, {"PatrolNotAnd", true}, {"PatrolOrXor", true}};
     for (auto& r : rolled) {
         auto* health = Get<EnemyHealth>(r.name);
         ASSERT_NE(health, nullptr) << r.name;
-        ASSERT_EQ(health->Result(), r.answer) << r.name << " rolled another answer: the play-through must strike it with bit "
-                                              << health->Result();
+        ASSERT_EQ(health->Result(), r.answer)
+            << r.name << " rolled another answer: the play-through must strike it with bit " << health->Result();
     }
     int deaths = 0;
     std::vector<const char*> enemies(std::begin(kDoors), std::end(kDoors));
@@ -92,7 +94,8 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
     ASSERT_GE(areas.size(), 10u);
     std::set<std::string> unseen;
     // Hints name the controls of the device in use: the script plays on the keyboard.
-    for (auto* a : areas) unseen.insert(ControlBindings::Fill(*GetSystem<InputSystem>(), a->hintString, InputDevice::Keyboard));
+    for (auto* a : areas)
+        unseen.insert(ControlBindings::Fill(*GetSystem<InputSystem>(), a->hintString, InputDevice::Keyboard));
     Ref<Text> line = rt().FindObjectOfType<HintTextController>()->text;
     ASSERT_TRUE(line);
     bool reachedCp1 = false, reachedCp2 = false;
@@ -116,7 +119,8 @@ TEST_F(Level1, ScriptedPlayThroughKillsEveryDoorReachesTheEndRoomAndGoesOnToLeve
             EXPECT_EQ(deaths, 9);
             EXPECT_TRUE(reachedCp1);
             EXPECT_TRUE(reachedCp2);
-            EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
+            EXPECT_TRUE(unseen.empty()) << unseen.size()
+                                        << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
             for (auto& s : sounds()) EXPECT_NE(s.clip, "sfx/hurt") << "the run was hurt at frame " << s.frame;
         }
         if (endAt > 0 && wrapAt < 0 && scenesLoaded().back() == afterEnd) wrapAt = Time::frameCount();
@@ -156,18 +160,20 @@ TEST_P(Level1Barriers, TheHeroEndsWhereTheLevelMeansItTo) {
     EXPECT_GE(at.y, b.minY);
 }
 
-INSTANTIATE_TEST_SUITE_P(Level1, Level1Barriers, ::testing::Values(
-    // The high ledge at x 59 (top y 9) stands 5 above the trench: out of reach until the module.
-    Barrier{"HighLedgeStopsOneJump", {55, 4.91f}, 1, false, 90, 0, 58.7f, 0},
-    Barrier{"HighLedgeTakesTwoJumps", {55, 4.91f}, 2, false, 90, 60, 1000, 9.8f},
-    // The gap from x 66 to 73 between the two ledges.
-    Barrier{"LedgeGapSwallowsOneJump", {64.5f, 9.91f}, 1, false, 120, 0, 1000, 0},
-    Barrier{"LedgeGapTakesTwoJumps", {64.5f, 9.91f}, 2, false, 120, 74, 1000, 9.8f},
-    // A door's doorway is too low to jump over its target, even with two jumps.
-    Barrier{"DoorCannotBeJumped", {137, 4.91f}, 2, false, 120, 0, 140.2f, 0},
-    // The bridge ends at a wall to the ceiling; holding down drops through it to the low passage.
-    Barrier{"BridgeWallCannotBeJumped", {112, 13.91f}, 2, false, 120, 0, 116.7f, 13.8f},
-    Barrier{"BridgeDropsThroughToThePassage", {112, 13.91f}, 2, true, 150, 121, 1000, 0}),
+INSTANTIATE_TEST_SUITE_P(
+    Level1, Level1Barriers,
+    ::testing::Values(
+        // The high ledge at x 59 (top y 9) stands 5 above the trench: out of reach until the module.
+        Barrier{"HighLedgeStopsOneJump", {55, 4.91f}, 1, false, 90, 0, 58.7f, 0},
+        Barrier{"HighLedgeTakesTwoJumps", {55, 4.91f}, 2, false, 90, 60, 1000, 9.8f},
+        // The gap from x 66 to 73 between the two ledges.
+        Barrier{"LedgeGapSwallowsOneJump", {64.5f, 9.91f}, 1, false, 120, 0, 1000, 0},
+        Barrier{"LedgeGapTakesTwoJumps", {64.5f, 9.91f}, 2, false, 120, 74, 1000, 9.8f},
+        // A door's doorway is too low to jump over its target, even with two jumps.
+        Barrier{"DoorCannotBeJumped", {137, 4.91f}, 2, false, 120, 0, 140.2f, 0},
+        // The bridge ends at a wall to the ceiling; holding down drops through it to the low passage.
+        Barrier{"BridgeWallCannotBeJumped", {112, 13.91f}, 2, false, 120, 0, 116.7f, 13.8f},
+        Barrier{"BridgeDropsThroughToThePassage", {112, 13.91f}, 2, true, 150, 121, 1000, 0}),
     [](const ::testing::TestParamInfo<Barrier>& info) { return std::string(info.param.name); });
 
 TEST_F(Level1, LedgeGapFallIsNotAPit) {
@@ -182,8 +188,10 @@ TEST_F(Level1, LedgeGapFallIsNotAPit) {
 TEST_F(Level1, WalkersTurnInsideTheirPensAndNeverReachTheWayIn) {
     // A pen's low walls (or the trench's ledge) turn its walker; one escaping would meet the hero where it
     // cannot fight yet or where it lands from a jump.
-    struct { const char* name; float minX, maxX; } pens[] = {
-        {"PatrolShield", 127.5f, 137.5f}, {"PatrolNotAnd", 161.5f, 167.9f}, {"PatrolOrXor", 210.5f, 218.5f}};
+    struct {
+        const char* name;
+        float minX, maxX;
+    } pens[] = {{"PatrolShield", 127.5f, 137.5f}, {"PatrolNotAnd", 161.5f, 167.9f}, {"PatrolOrXor", 210.5f, 218.5f}};
     float seenMin[3] = {1e9f, 1e9f, 1e9f}, seenMax[3] = {-1e9f, -1e9f, -1e9f};
     for (int f = 0; f < 60 * 12; ++f) {  // longer than a walk from wall to wall and back in every pen
         Frames(1);
@@ -201,7 +209,10 @@ TEST_F(Level1, WalkersTurnInsideTheirPensAndNeverReachTheWayIn) {
         EXPECT_GT(seenMax[i] - seenMin[i], 4.f) << pens[i].name << " should walk its pen, not stand";
     }
     // Each walker judges by its own operations: NOT/AND before the OR and XOR doors, OR/XOR after them.
-    struct { const char* name; Op a, b; } ops[] = {{"PatrolNotAnd", Op::NOT, Op::AND}, {"PatrolOrXor", Op::OR, Op::XOR}};
+    struct {
+        const char* name;
+        Op a, b;
+    } ops[] = {{"PatrolNotAnd", Op::NOT, Op::AND}, {"PatrolOrXor", Op::OR, Op::XOR}};
     for (auto& o : ops) {
         auto* health = Get<EnemyHealth>(o.name);
         for (int roll = 0; roll < 8; ++roll) {
@@ -213,8 +224,10 @@ TEST_F(Level1, WalkersTurnInsideTheirPensAndNeverReachTheWayIn) {
 }
 
 TEST_F(Level1, EachDoorRollsOnlyItsOwnOperation) {
-    struct { const char* door; Op op; } cases[] = {
-        {"DoorNot", Op::NOT}, {"DoorAnd", Op::AND}, {"DoorOr", Op::OR}, {"DoorXor", Op::XOR}};
+    struct {
+        const char* door;
+        Op op;
+    } cases[] = {{"DoorNot", Op::NOT}, {"DoorAnd", Op::AND}, {"DoorOr", Op::OR}, {"DoorXor", Op::XOR}};
     for (auto& c : cases) {
         auto* health = Get<EnemyHealth>(c.door);
         ASSERT_NE(health, nullptr) << c.door;
@@ -273,11 +286,17 @@ TEST_F(Level1, BothTerminalsTellTheirStoryAndFillTheCounter) {
     EXPECT_EQ(counter->totalDialogCount, 2);
     auto* box = Get<DialogSystem>("DialogBox/Panel");
     ASSERT_NE(box, nullptr);
-    struct Terminal { const char* name; float x; const char* script; };
-    for (const Terminal& t : {Terminal{"TerminalTrench", 54, "level1_trench"}, Terminal{"TerminalFirewall", 191.5f, "level1_firewall"}}) {
+    struct Terminal {
+        const char* name;
+        float x;
+        const char* script;
+    };
+    for (const Terminal& t :
+         {Terminal{"TerminalTrench", 54, "level1_trench"}, Terminal{"TerminalFirewall", 191.5f, "level1_firewall"}}) {
         SCOPED_TRACE(t.script);
         PlaceHero({t.x, 4.91f}, 2);
-        EXPECT_TRUE(Find(std::string(t.name) + "/Hint")->activeSelf()) << "the sign shows where interacting is possible";
+        EXPECT_TRUE(Find(std::string(t.name) + "/Hint")->activeSelf())
+            << "the sign shows where interacting is possible";
         input().InjectAction("Interact", 1);
         Frames(2);
         input().InjectAction("Interact", 0);

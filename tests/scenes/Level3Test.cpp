@@ -102,7 +102,10 @@ TEST_F(Level3, ThePlayThroughReachesTheGateUnhurtThroughEveryHintAndCheckpoint) 
     int fieldWhenLifted = -1, leftAt = -1;
     while (Time::frameCount() < last && leftAt < 0) {
         Frames(1);
-        if (scenesLoaded().size() > loads) { leftAt = Time::frameCount(); break; }
+        if (scenesLoaded().size() > loads) {
+            leftAt = Time::frameCount();
+            break;
+        }
         if (magnet()->magnetic != polarities.back()) polarities.push_back(magnet()->magnetic);
         unseen.erase(line->text);
         reachedCp1 |= cp1->isActive;
@@ -118,7 +121,8 @@ TEST_F(Level3, ThePlayThroughReachesTheGateUnhurtThroughEveryHintAndCheckpoint) 
     EXPECT_EQ(fieldWhenLifted, 0) << "NOT over a block struck with 1 sets the Zero field";
     EXPECT_TRUE(reachedCp1);
     EXPECT_TRUE(reachedCp2);
-    EXPECT_TRUE(unseen.empty()) << unseen.size() << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
+    EXPECT_TRUE(unseen.empty()) << unseen.size()
+                                << " hints never showed, first: " << (unseen.empty() ? "" : *unseen.begin());
     EXPECT_FALSE(Hurt());
     std::vector<std::string> loud = Errors();
     for (auto& w : Messages(LogLevel::Warning)) loud.push_back(w);
@@ -151,15 +155,16 @@ TEST_P(Level3Cliffs, OnlyAFieldOfTheHerosOwnPolarityLiftsItUp) {
     else EXPECT_LT(at.y, 5.f) << "still at its foot";
 }
 
-INSTANTIATE_TEST_SUITE_P(Level3, Level3Cliffs, ::testing::Values(
-    // The lift field (One) in front of the cliff at x 28, 9 high: a double jump reaches about 6.5.
-    Cliff{"LiftWithoutPolarity", {24, 4.91f}, 2, 2, false},
-    Cliff{"LiftAgainstZero", {24, 4.91f}, 0, 2, false},
-    Cliff{"LiftWithOne", {24, 4.91f}, 1, 2, true},
-    // The switched field in front of the cliff at x 138.
-    Cliff{"SwitchedFieldOff", {133.5f, 4.91f}, 0, 2, false},
-    Cliff{"SwitchedFieldOfTheOtherPolarity", {133.5f, 4.91f}, 0, 1, false},
-    Cliff{"SwitchedFieldOfTheOwnPolarity", {133.5f, 4.91f}, 0, 0, true}),
+INSTANTIATE_TEST_SUITE_P(
+    Level3, Level3Cliffs,
+    ::testing::Values(
+        // The lift field (One) in front of the cliff at x 28, 9 high: a double jump reaches about 6.5.
+        Cliff{"LiftWithoutPolarity", {24, 4.91f}, 2, 2, false}, Cliff{"LiftAgainstZero", {24, 4.91f}, 0, 2, false},
+        Cliff{"LiftWithOne", {24, 4.91f}, 1, 2, true},
+        // The switched field in front of the cliff at x 138.
+        Cliff{"SwitchedFieldOff", {133.5f, 4.91f}, 0, 2, false},
+        Cliff{"SwitchedFieldOfTheOtherPolarity", {133.5f, 4.91f}, 0, 1, false},
+        Cliff{"SwitchedFieldOfTheOwnPolarity", {133.5f, 4.91f}, 0, 0, true}),
     [](const ::testing::TestParamInfo<Cliff>& info) { return std::string(info.param.name); });
 
 TEST_F(Level3, UnderTheCeilingSpikesOnlyTheOtherPolarityKeepsAJumpLow) {
@@ -196,7 +201,10 @@ TEST_F(Level3, BothTerminalsTellTheirStoryAndFillTheCounter) {
     auto* box = Get<DialogSystem>("DialogBox/Panel");
     ASSERT_TRUE(counter && box);
     EXPECT_EQ(counter->totalDialogCount, 2);
-    struct Terminal { float x; const char* script; };
+    struct Terminal {
+        float x;
+        const char* script;
+    };
     for (const Terminal& t : {Terminal{15, "level3_polarity"}, Terminal{71.8f, "level3_mines"}}) {
         SCOPED_TRACE(t.script);
         PlaceHero({t.x, 4.91f}, 2);
@@ -253,8 +261,8 @@ TEST_F(Level3ByTouch, ThePlayThroughPlaysTheSameOnTheTouchControls) {
     const size_t loads = scenesLoaded().size();
     Play(touches);
     for (int i = 0; i < 2600 && scenesLoaded().size() == loads; ++i) Frames(1);
-    EXPECT_GT(scenesLoaded().size(), loads) << "the gate was not reached; the hero stopped at x "
-                                            << hero()->transform.position().x;
+    EXPECT_GT(scenesLoaded().size(), loads)
+        << "the gate was not reached; the hero stopped at x " << hero()->transform.position().x;
     EXPECT_FALSE(Hurt());
 }
 

@@ -28,7 +28,8 @@ objects:
     layer: IsTrigger
     components:
       - BoxCollider: {isTrigger: true, size: [1, 3]}
-      - LoadSceneOnTouch: {buildIndex: )" + std::to_string(buildIndex) + R"(}
+      - LoadSceneOnTouch: {buildIndex: )" +
+           std::to_string(buildIndex) + R"(}
 )";
 }
 
@@ -69,7 +70,8 @@ TEST_F(LoadOnTouch, AnIndexOutsideTheBuildIsReportedOnceAndLoadsNothing) {
     EXPECT_EQ(scenesLoaded().size(), before);
     EXPECT_EQ(rt().activeScene().name, "Room");
     int reports = 0;
-    for (auto& m : Errors()) reports += m.find("LoadSceneOnTouch on Exit: no scene at build index") != std::string::npos;
+    for (auto& m : Errors())
+        reports += m.find("LoadSceneOnTouch on Exit: no scene at build index") != std::string::npos;
     EXPECT_EQ(reports, 1);
 }
 

@@ -12,8 +12,8 @@
 #include "engine/core/SceneObject.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/tiles/TileMap.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/tiles/TileMap.h"
 #include "game/enemies/EnemyHealth.h"
 #include "support/EngineFixture.h"
 
@@ -67,10 +67,13 @@ protected:
 TEST_F(PlaygroundVisual, EveryBladeDrawsItsOwnSlashOverItsHitBoxInFrontOfTheHero) {
     const auto* hero = Get<SpriteRenderer>("Hero");
     ASSERT_NE(hero, nullptr);
-    struct Blade { const char* object; const char* frame; };
-    const Blade blades[] = {{"ComboSingle", "single"}, {"ComboDouble", "double"}, {"ComboTriple", "triple"},
-                            {"Run", "run"},            {"Spin", "spin"},          {"AirCharged", "air_charged"},
-                            {"GroundCharged", "ground_charged"}};
+    struct Blade {
+        const char* object;
+        const char* frame;
+    };
+    const Blade blades[] = {
+        {"ComboSingle", "single"}, {"ComboDouble", "double"},     {"ComboTriple", "triple"},          {"Run", "run"},
+        {"Spin", "spin"},          {"AirCharged", "air_charged"}, {"GroundCharged", "ground_charged"}};
     for (const Blade& b : blades) {
         for (const char* bit : {"Zero", "One"}) {
             const std::string path = std::string("Hero/Blade/") + b.object + "_" + bit;

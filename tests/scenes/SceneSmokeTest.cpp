@@ -26,7 +26,8 @@ struct SceneCase {
 std::vector<SceneCase> AllScenes() {
     std::vector<SceneCase> out;
     try {
-        engine::BuildSettings b = engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml");
+        engine::BuildSettings b =
+            engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml");
         for (auto& s : b.scenes) out.push_back({s, true});
         for (auto& s : b.testScenes) out.push_back({s, false});
     } catch (const std::exception&) {
@@ -46,7 +47,8 @@ TEST_P(SceneSmoke, LoadsAndRunsFiveSecondsWithoutWarnings) {
     std::vector<std::string> loud;
     for (auto& e : logs())
         if (e.level == engine::LogLevel::Warning || e.level == engine::LogLevel::Error) loud.push_back(e.message);
-    EXPECT_TRUE(loud.empty()) << c.name << " logged " << loud.size() << ", first: " << (loud.empty() ? "" : loud.front());
+    EXPECT_TRUE(loud.empty()) << c.name << " logged " << loud.size()
+                              << ", first: " << (loud.empty() ? "" : loud.front());
 
     engine::SceneObject* hero = rt().FindWithTag("Player");
     if (!c.inBuild || !hero) return;
@@ -62,11 +64,12 @@ INSTANTIATE_TEST_SUITE_P(Build, SceneSmoke, ::testing::ValuesIn(AllScenes()),
                          [](const ::testing::TestParamInfo<SceneCase>& info) { return info.param.name; });
 
 TEST(BuildOrder, TheSplashComesFirstLevelOneIsFollowedByItsEndRoomAndThePlaygroundIsATestScene) {
-    engine::BuildSettings b = engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml");
+    engine::BuildSettings b =
+        engine::ProjectFiles::LoadBuild(engine::Assets::SourceFolder() + "/build.yaml", "build.yaml");
     int level = b.IndexOf("Level1");
     ASSERT_GE(level, 0);
     EXPECT_EQ(b.IndexOf("Level1End"), level + 1);  // the finish point loads the next index
-    EXPECT_EQ(b.IndexOf("Splash"), 0);  // the end scene returns to index 0
+    EXPECT_EQ(b.IndexOf("Splash"), 0);             // the end scene returns to index 0
     EXPECT_EQ(b.IndexOf("TitleScene"), 1);
     EXPECT_EQ(b.IndexOf("End"), static_cast<int>(b.scenes.size()) - 1);
     EXPECT_EQ(b.IndexOf("Playground"), -1);

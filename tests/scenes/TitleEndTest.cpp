@@ -17,9 +17,9 @@
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/UIRect.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UIRect.h"
 #include "game/core/EndSceneManager.h"
 #include "game/core/GameMaster.h"
 #include "game/core/GameSettings.h"
@@ -96,7 +96,9 @@ TEST_F(TitleEnd, TheStartActionFirstClosesTheWarningThenStartsTheMusicAndSelects
 
     // Once the panel is gone the start action does nothing (the music does not restart); the confirm keys
     // press START.
-    auto plays = [&] { return std::count_if(sounds().begin(), sounds().end(), [](auto& s) { return s.clip == "music/title"; }); };
+    auto plays = [&] {
+        return std::count_if(sounds().begin(), sounds().end(), [](auto& s) { return s.clip == "music/title"; });
+    };
     const auto played = plays();
     EXPECT_EQ(played, 1);
     Tap("UIStart");

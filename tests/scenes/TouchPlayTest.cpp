@@ -2,8 +2,8 @@
 // keys would, in the Playground and against the head boss to its end.
 #include <gtest/gtest.h>
 
-#include "engine/data/SceneLoader.h"
 #include "engine/core/Time.h"
+#include "engine/data/SceneLoader.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/render/DrawContext.h"
@@ -44,7 +44,9 @@ protected:
         rt().GetSystem<InputSystem>()->SetScript(InputScript::Parse(text, "touches"));
         Frames(frames);
     }
-    static std::string At(Vec2 p) { return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y)); }
+    static std::string At(Vec2 p) {
+        return std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
+    }
     Player::PlayerController* hero() { return Get<Player::PlayerController>("Hero"); }
 };
 
@@ -55,7 +57,9 @@ TEST_F(TouchPlay, StickJumpAndAttackButtonsDriveTheHero) {
     Vec2 stick = CenterOf("TouchControls/Layer/Controls/Stick");
     Vec2 jump = CenterOf("TouchControls/Layer/Controls/Jump");
     // The stick steers right for half a second; a second finger jumps while the first still steers.
-    PlayTouches({"1 touch 1 down " + At(stick), "2 touch 1 move " + At(stick + Vec2{80, 0}), "20 touch 2 down " + At(jump)}, 33);
+    PlayTouches(
+        {"1 touch 1 down " + At(stick), "2 touch 1 move " + At(stick + Vec2{80, 0}), "20 touch 2 down " + At(jump)},
+        33);
     EXPECT_GT(hero()->transform().position().x, x0 + 3);
     EXPECT_EQ(hero()->FacingDirection(), 1);
     EXPECT_GT(hero()->transform().position().y, y0 + 2);
@@ -83,10 +87,13 @@ TEST_F(TouchBoss, TheStickAndTheBitButtonsBreakTheShieldAndAnswerTheHeadToTheEnd
     Seconds(4);  // the intro holds the hero
     ASSERT_STREQ(boss()->StateName(), "Idle");
     // Up to the head resting low, then combos on its shield.
-    PlayTouches({"1 touch 1 down " + At(stick), "2 touch 1 move " + At(stick + Vec2{80, 0}), "72 touch 1 up " + At(stick + Vec2{80, 0})}, 76);
+    PlayTouches({"1 touch 1 down " + At(stick), "2 touch 1 move " + At(stick + Vec2{80, 0}),
+                 "72 touch 1 up " + At(stick + Vec2{80, 0})},
+                76);
     for (int combo = 0; combo < 4 && std::string(boss()->StateName()) != "Dying"; ++combo)
         PlayTouches({"1 touch 2 down " + At(zero), "3 touch 2 up " + At(zero), "10 touch 2 down " + At(zero),
-                     "12 touch 2 up " + At(zero), "19 touch 2 down " + At(zero), "21 touch 2 up " + At(zero)}, 64);
+                     "12 touch 2 up " + At(zero), "19 touch 2 down " + At(zero), "21 touch 2 up " + At(zero)},
+                    64);
     ASSERT_STREQ(boss()->StateName(), "Dying") << "the shield held";
     for (int i = 0; i < 90 && !head()->IsAlive(); ++i) Frames(1);
     ASSERT_TRUE(head()->isShieldOff()) << "no equation showed";

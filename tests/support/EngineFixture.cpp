@@ -48,7 +48,8 @@ void EngineFixture::LoadScene(const std::string& nameOrIndex) {
     engine::Runtime::SceneInfo info;
     std::string error;
     bool digits = !nameOrIndex.empty() && std::all_of(nameOrIndex.begin(), nameOrIndex.end(), ::isdigit);
-    bool ok = digits ? engine::Scenes::Resolve(std::stoi(nameOrIndex), info, error) : engine::Scenes::Resolve(nameOrIndex, info, error);
+    bool ok = digits ? engine::Scenes::Resolve(std::stoi(nameOrIndex), info, error)
+                     : engine::Scenes::Resolve(nameOrIndex, info, error);
     if (!ok) throw std::runtime_error(error);
     engine::Scenes::LoadNow(info);
 }

@@ -7,13 +7,31 @@ std::vector<std::string>& ProbeLog() {
     return log;
 }
 
-void Probe::Awake() { ProbeLog().push_back(label + ":Awake"); if (onAwake) onAwake(*this); }
-void Probe::OnEnable() { ProbeLog().push_back(label + ":OnEnable"); if (onEnable) onEnable(*this); }
-void Probe::Start() { ProbeLog().push_back(label + ":Start"); if (onStart) onStart(*this); }
-void Probe::Update() { ProbeLog().push_back(label + ":Update"); if (onUpdate) onUpdate(*this); }
-void Probe::FixedUpdate() { ProbeLog().push_back(label + ":FixedUpdate"); if (onFixedUpdate) onFixedUpdate(*this); }
+void Probe::Awake() {
+    ProbeLog().push_back(label + ":Awake");
+    if (onAwake) onAwake(*this);
+}
+void Probe::OnEnable() {
+    ProbeLog().push_back(label + ":OnEnable");
+    if (onEnable) onEnable(*this);
+}
+void Probe::Start() {
+    ProbeLog().push_back(label + ":Start");
+    if (onStart) onStart(*this);
+}
+void Probe::Update() {
+    ProbeLog().push_back(label + ":Update");
+    if (onUpdate) onUpdate(*this);
+}
+void Probe::FixedUpdate() {
+    ProbeLog().push_back(label + ":FixedUpdate");
+    if (onFixedUpdate) onFixedUpdate(*this);
+}
 void Probe::LateUpdate() { ProbeLog().push_back(label + ":LateUpdate"); }
-void Probe::OnDisable() { ProbeLog().push_back(label + ":OnDisable"); if (onDisable) onDisable(*this); }
+void Probe::OnDisable() {
+    ProbeLog().push_back(label + ":OnDisable");
+    if (onDisable) onDisable(*this);
+}
 void Probe::OnDestroy() { ProbeLog().push_back(label + ":OnDestroy"); }
 
 REGISTER_COMPONENT(Probe)

@@ -31,7 +31,10 @@ public:
     void LateUpdate() override;
     void OnDisable() override;
     void OnDestroy() override;
-    void Ping() { ++pings; ProbeLog().push_back(label + ":Ping"); }
+    void Ping() {
+        ++pings;
+        ProbeLog().push_back(label + ":Ping");
+    }
     void Add(int n) { pings += n; }
 
     REFLECT_TYPE(Probe)

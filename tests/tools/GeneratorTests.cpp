@@ -51,7 +51,8 @@ protected:
     void WriteSmallSet() {
         Write("art/dot.txt", "palette\n  C #00d5ed\nframe dot\n  C\n");
         Write("sfx/hiss.yaml", "wave: noise\npitch: 3000\nenvelope: {sustain: 0.05}\n");
-        Write("music/loop.yaml", "instruments:\n  n: {wave: noise}\nvoices:\n  - {instrument: n, notes: 'c6 r c6 r'}\n");
+        Write("music/loop.yaml",
+              "instruments:\n  n: {wave: noise}\nvoices:\n  - {instrument: n, notes: 'c6 r c6 r'}\n");
     }
 
     fs::path root_;
@@ -91,7 +92,8 @@ TEST_F(GeneratorTest, EveryRefusedSourceIsReportedAndTheRestStillBuild) {
     Write("sfx/bad.yaml", "wave: kazoo\n");
     const GeneratorReport report = Generator::Run(Options("out"));
     ASSERT_EQ(report.errors.size(), 2u);
-    EXPECT_NE(report.errors[0].find("art/bad.txt:4:4: 'Z' is not in the palette"), std::string::npos) << report.errors[0];
+    EXPECT_NE(report.errors[0].find("art/bad.txt:4:4: 'Z' is not in the palette"), std::string::npos)
+        << report.errors[0];
     EXPECT_NE(report.errors[1].find("sfx/bad.yaml:1: 'wave' is 'kazoo'"), std::string::npos) << report.errors[1];
     EXPECT_TRUE(fs::exists(root_ / "out/art/dot.png"));
     EXPECT_TRUE(fs::exists(root_ / "out/sfx/hiss.wav"));
@@ -114,12 +116,15 @@ TEST_F(GeneratorTest, SourcesTooCostlyToBuildAreRefusedQuickly) {
     for (int y = 0; y < 256; ++y) sheet += "  " + std::string(256, 'C') + "\n";
     for (int i = 0; i < 300; ++i) sheet += "frame copy" + std::to_string(i) + " from big\n";
     Write("art/huge.txt", sheet);
-    Write("music/endless.yaml", "tempo: 30\nbars: 16\ninstruments:\n  n: {wave: sine, envelope: {release: 10}}\n"
-                                "voices:\n" + [] {
-                                    std::string v;
-                                    for (int i = 0; i < 16; ++i) v += "  - {instrument: n, notes: '[ c4 ]x16'}\n";
-                                    return v;
-                                }());
+    Write(
+        "music/endless.yaml",
+        "tempo: 30\nbars: 16\ninstruments:\n  n: {wave: sine, envelope: {release: 10}}\n"
+        "voices:\n" +
+            [] {
+                std::string v;
+                for (int i = 0; i < 16; ++i) v += "  - {instrument: n, notes: '[ c4 ]x16'}\n";
+                return v;
+            }());
     const auto begin = std::chrono::steady_clock::now();
     const GeneratorReport report = Generator::Run(Options("out"));
     EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 10.0);
@@ -275,10 +280,13 @@ TEST_F(GameAssetsTest, SoundsAndMusicHaveTheirFormatsAndLengths) {
         EXPECT_EQ(w.channels, 1) << s;
         EXPECT_EQ(w.sampleRate, 44100) << s;
         EXPECT_EQ(w.bitsPerSample, 16) << s;
-        EXPECT_GT(w.frames, 441u) << s;      // longer than 10 ms
-        EXPECT_LT(w.frames, 44100u) << s;    // shorter than a second
+        EXPECT_GT(w.frames, 441u) << s;    // longer than 10 ms
+        EXPECT_LT(w.frames, 44100u) << s;  // shorter than a second
     }
-    struct Track { const char* name; double minSeconds, maxSeconds; };
+    struct Track {
+        const char* name;
+        double minSeconds, maxSeconds;
+    };
     for (const Track t : {Track{"level", 16, 30}, Track{"ambient", 10, 60}, Track{"title", 10, 60}}) {
         const WavInfo w = Wav(std::string("music/") + t.name + ".wav");
         EXPECT_EQ(w.channels, 2) << t.name;
@@ -287,7 +295,8 @@ TEST_F(GameAssetsTest, SoundsAndMusicHaveTheirFormatsAndLengths) {
         EXPECT_LE(w.frames / 44100.0, t.maxSeconds) << t.name;
         // Seamless: the step from the last frame back to the first is no bigger than steps inside the loop.
         int largest = 0;
-        for (size_t f = 1; f < w.frames; ++f) largest = std::max(largest, std::abs(w.samples[2 * f] - w.samples[2 * f - 2]));
+        for (size_t f = 1; f < w.frames; ++f)
+            largest = std::max(largest, std::abs(w.samples[2 * f] - w.samples[2 * f - 2]));
         EXPECT_LE(std::abs(w.samples[0] - w.samples[2 * (w.frames - 1)]), largest) << t.name;
     }
 }

@@ -22,9 +22,11 @@ TEST(NoteParserTest, ExpandsPatternsRepeatsAndHolds) {
     int steps = 0;
     const auto events = NoteParser::Parse("m.yaml", {"[ $riff $riff+12 ]x2 r e4 _:2 |", 1}, patterns, 16, 1, steps);
     EXPECT_EQ(steps, 16);
-    struct Want { int step, length, midi; };
-    const Want want[] = {{0, 2, 45}, {2, 1, 48}, {3, 2, 57}, {5, 1, 60}, {6, 2, 45}, {8, 1, 48}, {9, 2, 57},
-                         {11, 1, 60}, {12, 1, -1}, {13, 3, 64}};
+    struct Want {
+        int step, length, midi;
+    };
+    const Want want[] = {{0, 2, 45}, {2, 1, 48}, {3, 2, 57},  {5, 1, 60},  {6, 2, 45},
+                         {8, 1, 48}, {9, 2, 57}, {11, 1, 60}, {12, 1, -1}, {13, 3, 64}};
     ASSERT_EQ(events.size(), std::size(want));
     for (size_t i = 0; i < events.size(); ++i) {
         EXPECT_EQ(events[i].step, want[i].step) << i;
@@ -62,25 +64,25 @@ TEST_P(NoteErrorTest, NamesTheTokensLine) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Refused, NoteErrorTest,
-    testing::Values(BadNotes{"bad note", "c4\nc4 x9", 11, "'x9' is not a note"},
-                    BadNotes{"bar off beat", "c4:16 |\nc4:15 |", 11, "not on a bar boundary"},
-                    BadNotes{"unknown pattern", "$nope", 10, "no pattern named 'nope'"},
-                    BadNotes{"pattern loop", "$loop", 40, "nest too deep"},
-                    BadNotes{"error inside pattern", "c4 $p", 50, "'h4' is not a note"},
-                    BadNotes{"unclosed repeat", "c4\n[ c4", 11, "never closed"},
-                    BadNotes{"stray close", "c4 ]x2", 10, "without a '['"},
-                    BadNotes{"bad repeat count", "[ c4 ]x0", 10, "]xN"},
-                    BadNotes{"runaway repeat", "[ [ c4:1024 ]x256 ]x256", 10, "longer than"},
-                    BadNotes{"hold first", "_:2 c4", 10, "no note before it"},
-                    BadNotes{"bad length", "c4:0", 10, "1..1024"},
-                    BadNotes{"transposed away", "$p+80", 10, "-48..48"}),
-    [](const testing::TestParamInfo<BadNotes>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
-        return name;
-    });
+INSTANTIATE_TEST_SUITE_P(Refused, NoteErrorTest,
+                         testing::Values(BadNotes{"bad note", "c4\nc4 x9", 11, "'x9' is not a note"},
+                                         BadNotes{"bar off beat", "c4:16 |\nc4:15 |", 11, "not on a bar boundary"},
+                                         BadNotes{"unknown pattern", "$nope", 10, "no pattern named 'nope'"},
+                                         BadNotes{"pattern loop", "$loop", 40, "nest too deep"},
+                                         BadNotes{"error inside pattern", "c4 $p", 50, "'h4' is not a note"},
+                                         BadNotes{"unclosed repeat", "c4\n[ c4", 11, "never closed"},
+                                         BadNotes{"stray close", "c4 ]x2", 10, "without a '['"},
+                                         BadNotes{"bad repeat count", "[ c4 ]x0", 10, "]xN"},
+                                         BadNotes{"runaway repeat", "[ [ c4:1024 ]x256 ]x256", 10, "longer than"},
+                                         BadNotes{"hold first", "_:2 c4", 10, "no note before it"},
+                                         BadNotes{"bad length", "c4:0", 10, "1..1024"},
+                                         BadNotes{"transposed away", "$p+80", 10, "-48..48"}),
+                         [](const testing::TestParamInfo<BadNotes>& info) {
+                             std::string name = info.param.what;
+                             for (char& ch : name)
+                                 if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+                             return name;
+                         });
 
 const char* const kTwoBars = R"(
 tempo: 120
@@ -107,7 +109,8 @@ TEST(ScoreTest, LoopLastsItsLongestVoiceAndShortVoicesRepeat) {
     // The one-bar tick voice plays again in bar two, where the long voice rests.
     auto loudness = [&](double from, double to) {
         int peak = 0;
-        for (size_t f = size_t(from * 44100); f < size_t(to * 44100); ++f) peak = std::max(peak, std::abs(int(wav.samples[2 * f])));
+        for (size_t f = size_t(from * 44100); f < size_t(to * 44100); ++f)
+            peak = std::max(peak, std::abs(int(wav.samples[2 * f])));
         return peak;
     };
     EXPECT_GT(loudness(3.0, 3.1), 3000);
@@ -148,7 +151,7 @@ voices:
         for (size_t f = size_t(from * 44100); f < size_t(to * 44100); ++f) p = std::max(p, std::abs(s[2 * f]));
         return p;
     };
-    EXPECT_LT(peak(1.02, 1.2), 0.01f);   // the dry note has no echo a second later
+    EXPECT_LT(peak(1.02, 1.2), 0.01f);  // the dry note has no echo a second later
     EXPECT_GT(peak(3.0, 3.2), 0.3f);    // the wet note's echo, a second after it
 }
 
@@ -170,7 +173,8 @@ voices:
 }
 
 TEST(ScoreTest, BlockNoteTextReportsTheLineInsideIt) {
-    const char* text = "instruments:\n  a: {wave: sine}\nvoices:\n  - instrument: a\n    notes: |\n      c4 d4\n      e4 q4\n";
+    const char* text =
+        "instruments:\n  a: {wave: sine}\nvoices:\n  - instrument: a\n    notes: |\n      c4 d4\n      e4 q4\n";
     try {
         Score::Parse("music/bad.yaml", text);
         FAIL();
@@ -180,7 +184,11 @@ TEST(ScoreTest, BlockNoteTextReportsTheLineInsideIt) {
 }
 
 TEST(ScoreTest, RefusesUnknownInstrumentAndMissingParts) {
-    struct Case { const char* text; int line; const char* reason; };
+    struct Case {
+        const char* text;
+        int line;
+        const char* reason;
+    };
     const Case cases[] = {
         {"instruments:\n  a: {wave: sine}\nvoices:\n  - {instrument: b, notes: c4}\n", 4, "no instrument named 'b'"},
         {"voices:\n  - {instrument: a, notes: c4}\n", 1, "'instruments' must map"},

@@ -47,7 +47,7 @@ TEST(SheetTest, PacksFramesIntoPngWithRectsAndPivots) {
     // Frame b is a mirrored with the bit colours exchanged: "M.C" reversed is "C.M" again, then swapped.
     EXPECT_EQ(png.At(6, 1), kCyan);
     EXPECT_EQ(png.At(8, 1), kMagenta);
-    EXPECT_EQ(png.At(6, 2), kCyan);    // "CCM" -> swapped "MMC" -> mirrored "CMM"
+    EXPECT_EQ(png.At(6, 2), kCyan);  // "CCM" -> swapped "MMC" -> mirrored "CMM"
     EXPECT_EQ(png.At(7, 2), kMagenta);
     EXPECT_EQ(png.At(6, 3), (Rgba{255, 255, 255, 128}));
 }
@@ -70,8 +70,9 @@ frame c from a flipy
 }
 
 TEST(SheetTest, ExtrudeRepeatsEdgePixelsIntoPadding) {
-    const SpriteSheet sheet = SheetParser::Parse("t.txt", "extrude\npadding 2\npalette\n  C #00d5ed\n  M #ff1f64\n"
-                                                           "frame t\n  CM\n  MC\n");
+    const SpriteSheet sheet = SheetParser::Parse("t.txt",
+                                                 "extrude\npadding 2\npalette\n  C #00d5ed\n  M #ff1f64\n"
+                                                 "frame t\n  CM\n  MC\n");
     const PackedSheet packed = SheetPacker::Pack(sheet);
     ASSERT_EQ(packed.atlas.width(), 6);
     EXPECT_EQ(packed.atlas.At(0, 0), kCyan);     // corner takes the frame's top-left
@@ -82,8 +83,9 @@ TEST(SheetTest, ExtrudeRepeatsEdgePixelsIntoPadding) {
 
 TEST(SheetTest, ShelvesWrapAtWidthWithoutOverlap) {
     std::string text = "width 40\npalette\n  C #00d5ed\n";
-    for (int i = 0; i < 7; ++i) text += "frame f" + std::to_string(i) + "\n" + std::string(i % 2 ? 3 : 2, ' ') +
-                                        std::string(10 + i, 'C') + "\n";
+    for (int i = 0; i < 7; ++i)
+        text +=
+            "frame f" + std::to_string(i) + "\n" + std::string(i % 2 ? 3 : 2, ' ') + std::string(10 + i, 'C') + "\n";
     const PackedSheet packed = SheetPacker::Pack(SheetParser::Parse("t.txt", text));
     ASSERT_EQ(packed.rects.size(), 7u);
     for (size_t i = 0; i < packed.rects.size(); ++i) {
@@ -133,27 +135,32 @@ TEST_P(SheetErrorTest, NamesFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Refused, SheetErrorTest,
     testing::Values(
-        BadSheet{"unknown pixel", "palette\n  C #00d5ed\nframe a\n  CCC\n   CxC\n", "art/bad.txt:5:5", "'x' is not in the palette"},
+        BadSheet{"unknown pixel", "palette\n  C #00d5ed\nframe a\n  CCC\n   CxC\n", "art/bad.txt:5:5",
+                 "'x' is not in the palette"},
         BadSheet{"ragged row", "palette\n  C #00d5ed\nframe a\n  CC\n  C\n", "art/bad.txt:5", "1 pixels wide"},
-        BadSheet{"duplicate frame", "palette\n  C #00d5ed\nframe a\n  C\nframe a\n  C\n", "art/bad.txt:5", "already defined"},
+        BadSheet{"duplicate frame", "palette\n  C #00d5ed\nframe a\n  C\nframe a\n  C\n", "art/bad.txt:5",
+                 "already defined"},
         BadSheet{"from unknown", "palette\n  C #00d5ed\nframe b from a\n", "art/bad.txt:3", "'a' is not defined above"},
         BadSheet{"bad colour", "palette\n  C #00d5e\n", "art/bad.txt:2", "not a colour"},
         BadSheet{"dot coloured", "palette\n  . #000000\n", "art/bad.txt:2", "always transparent"},
         BadSheet{"twice in palette", "palette\n  C #000000\n  C #ffffff\n", "art/bad.txt:3", "already in the palette"},
-        BadSheet{"unknown directive", "palette\n  C #00d5ed\nsprite a\n", "art/bad.txt:3", "unknown directive 'sprite'"},
+        BadSheet{"unknown directive", "palette\n  C #00d5ed\nsprite a\n", "art/bad.txt:3",
+                 "unknown directive 'sprite'"},
         BadSheet{"no rows", "palette\n  C #00d5ed\nframe a\nframe b\n  C\n", "art/bad.txt:3", "no pixel rows"},
         BadSheet{"stray indent", "  CC\n", "art/bad.txt:1", "outside a palette or frame"},
         BadSheet{"swap to nothing", "palette\n  C #00d5ed\nframe a\n  C\nframe b from a swap C=Q\n", "art/bad.txt:5",
                  "'Q', which is not in the palette"},
         BadSheet{"rows under from", "palette\n  C #00d5ed\nframe a\n  C\nframe b from a\n  C\n", "art/bad.txt:6",
                  "takes no pixel rows"},
-        BadSheet{"pivot outside", "palette\n  C #00d5ed\nframe a pivot 0.5 40px\n  C\n", "art/bad.txt:3", "outside the frame"},
+        BadSheet{"pivot outside", "palette\n  C #00d5ed\nframe a pivot 0.5 40px\n  C\n", "art/bad.txt:3",
+                 "outside the frame"},
         BadSheet{"bad option", "palette\n  C #00d5ed\nframe a mirror\n  C\n", "art/bad.txt:3", "unknown frame option"},
         BadSheet{"bad padding", "padding lots\n", "art/bad.txt:1", "whole number"},
         BadSheet{"empty sheet", "# nothing\npalette\n  C #00d5ed\n", "art/bad.txt", "no frames"}),
     [](const testing::TestParamInfo<BadSheet>& info) {
         std::string name = info.param.what;
-        for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
 

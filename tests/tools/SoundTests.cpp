@@ -45,7 +45,8 @@ volume: 0.5
 }
 
 TEST(SoundTest, SquareAtA4CrossesZeroAt880PerSecond) {
-    const SoundEffect sound = SoundEffect::Parse("s.yaml", "wave: square\npitch: 440\nenvelope: {attack: 0, sustain: 1, decay: 0}\n");
+    const SoundEffect sound =
+        SoundEffect::Parse("s.yaml", "wave: square\npitch: 440\nenvelope: {attack: 0, sustain: 1, decay: 0}\n");
     const std::vector<float> samples = sound.Render(44100);
     int crossings = 0;
     for (size_t i = 1; i < samples.size(); ++i) crossings += (samples[i - 1] < 0) != (samples[i] < 0);
@@ -127,21 +128,22 @@ TEST_P(SoundErrorTest, NamesFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Refused, SoundErrorTest,
-    testing::Values(
-        BadSound{"unknown key", "wave: square\npich: 440\n", 2, "unknown key 'pich'"},
-        BadSound{"bad wave", "wave: organ\n", 1, "'wave' is 'organ'"},
-        BadSound{"pitch out of range", "pitch: 5\n", 1, "outside 20 .. 20000"},
-        BadSound{"pitch not a note", "pitch: h4\n", 1, "'pitch' must be a number"},
-        BadSound{"nested key", "envelope:\n  attack: 0.1\n  hold: 2\n", 3, "unknown key 'hold'"},
-        BadSound{"silent envelope", "envelope: {attack: 0, sustain: 0, decay: 0}\n", 1, "lasts no time"},
-        BadSound{"layer key", "layers:\n  - wave: sine\n  - wave: sine\n    volum: 1\n", 4, "unknown key 'volum'"},
-        BadSound{"layers empty", "layers: []\n", 1, "list of layers"},
-        BadSound{"malformed yaml", "wave: square\nenvelope: {attack: 0.1\n", 3, "end of map flow"},
-        BadSound{"too long", "envelope: {sustain: 11}\n", 1, "outside 0 .. 10"},
-        BadSound{"a list as a key", "wave: sine\n? [a, b]\n: 1\n", 2, "a key must be a word"}),
+    testing::Values(BadSound{"unknown key", "wave: square\npich: 440\n", 2, "unknown key 'pich'"},
+                    BadSound{"bad wave", "wave: organ\n", 1, "'wave' is 'organ'"},
+                    BadSound{"pitch out of range", "pitch: 5\n", 1, "outside 20 .. 20000"},
+                    BadSound{"pitch not a note", "pitch: h4\n", 1, "'pitch' must be a number"},
+                    BadSound{"nested key", "envelope:\n  attack: 0.1\n  hold: 2\n", 3, "unknown key 'hold'"},
+                    BadSound{"silent envelope", "envelope: {attack: 0, sustain: 0, decay: 0}\n", 1, "lasts no time"},
+                    BadSound{"layer key", "layers:\n  - wave: sine\n  - wave: sine\n    volum: 1\n", 4,
+                             "unknown key 'volum'"},
+                    BadSound{"layers empty", "layers: []\n", 1, "list of layers"},
+                    BadSound{"malformed yaml", "wave: square\nenvelope: {attack: 0.1\n", 3, "end of map flow"},
+                    BadSound{"too long", "envelope: {sustain: 11}\n", 1, "outside 0 .. 10"},
+                    BadSound{"a list as a key", "wave: sine\n? [a, b]\n: 1\n", 2, "a key must be a word"}),
     [](const testing::TestParamInfo<BadSound>& info) {
         std::string name = info.param.what;
-        for (char& ch : name) if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
+        for (char& ch : name)
+            if (!isalnum(static_cast<unsigned char>(ch))) ch = '_';
         return name;
     });
 

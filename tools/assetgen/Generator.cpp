@@ -32,8 +32,9 @@ Image Enlarge(const Image& image, int scale) {
             const Rgba back = ((x / 8 + y / 8) % 2) ? Rgba{14, 20, 44, 255} : Rgba{20, 28, 58, 255};
             const Rgba c = image.At(x / scale, y / scale);
             const int a = c.a;
-            out.Set(x, y, Rgba{uint8_t((c.r * a + back.r * (255 - a)) / 255), uint8_t((c.g * a + back.g * (255 - a)) / 255),
-                               uint8_t((c.b * a + back.b * (255 - a)) / 255), 255});
+            out.Set(x, y,
+                    Rgba{uint8_t((c.r * a + back.r * (255 - a)) / 255), uint8_t((c.g * a + back.g * (255 - a)) / 255),
+                         uint8_t((c.b * a + back.b * (255 - a)) / 255), 255});
         }
     return out;
 }
@@ -125,7 +126,8 @@ void RunJob(const GeneratorJob& job, const std::string& extension, const std::se
     if (refusedSource) return;
     for (const auto& entry : fs::directory_iterator(job.outputDir)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && outputExtensions.count(entry.path().extension().string()) && !produced.count(name))
+        if (entry.is_regular_file() && outputExtensions.count(entry.path().extension().string()) &&
+            !produced.count(name))
             fs::remove(entry.path(), ec);
     }
 }
@@ -156,9 +158,10 @@ std::vector<OutputFile> Generator::BuildMusic(const std::string& file, const std
 GeneratorReport Generator::Run(const GeneratorOptions& options) {
     const auto begin = std::chrono::steady_clock::now();
     GeneratorReport report;
-    RunJob(options.art, ".txt", {".png", ".yaml"},
-           [&](const std::string& f, const std::string& t) { return BuildSheet(f, t, options.previewScale); },
-           report.sheets, report);
+    RunJob(
+        options.art, ".txt", {".png", ".yaml"},
+        [&](const std::string& f, const std::string& t) { return BuildSheet(f, t, options.previewScale); },
+        report.sheets, report);
     RunJob(options.sfx, ".yaml", {".wav"}, BuildSound, report.sounds, report);
     RunJob(options.music, ".yaml", {".wav"}, BuildMusic, report.tracks, report);
     report.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();

@@ -3,8 +3,7 @@
 namespace assetgen {
 
 Image::Image(int width, int height)
-    : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height),
-      pixels_(size_t(width_) * size_t(height_)) {}
+    : width_(width < 0 ? 0 : width), height_(height < 0 ? 0 : height), pixels_(size_t(width_) * size_t(height_)) {}
 
 Rgba Image::At(int x, int y) const { return Contains(x, y) ? pixels_[size_t(y) * width_ + x] : Rgba{}; }
 

@@ -57,8 +57,9 @@ public:
             const std::string& t = token.text;
             if (t == "|") {
                 if (position_ % stepsPerBar_ != 0)
-                    Fail(token, "bar line at step " + std::to_string(position_) + ", which is not on a bar boundary (a bar is " +
-                                    std::to_string(stepsPerBar_) + " steps)");
+                    Fail(token, "bar line at step " + std::to_string(position_) +
+                                    ", which is not on a bar boundary (a bar is " + std::to_string(stepsPerBar_) +
+                                    " steps)");
             } else if (t == "[") {
                 groups.push_back({events_.size(), position_, token.line});
             } else if (t[0] == ']') {
@@ -83,7 +84,8 @@ public:
                 int shift = 0;
                 const size_t sign = name.find_first_of("+-");
                 if (sign != std::string::npos) {
-                    if (!ParseCount(name.substr(sign + (name[sign] == '+' ? 1 : 0)), shift) || shift < -48 || shift > 48)
+                    if (!ParseCount(name.substr(sign + (name[sign] == '+' ? 1 : 0)), shift) || shift < -48 ||
+                        shift > 48)
                         Fail(token, "'" + t + "' needs a whole transposition in -48..48 after its name");
                     name = name.substr(0, sign);
                 }
@@ -110,7 +112,8 @@ private:
     }
 
     void Advance(const Token& token, long long steps) {
-        if (position_ + steps > kMaxSteps) Fail(token, "the voice is longer than " + std::to_string(kMaxSteps) + " steps");
+        if (position_ + steps > kMaxSteps)
+            Fail(token, "the voice is longer than " + std::to_string(kMaxSteps) + " steps");
         position_ += int(steps);
     }
 

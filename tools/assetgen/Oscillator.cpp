@@ -35,18 +35,10 @@ double Sample(const Tone& tone, Phase& p, double dt, double duty, NoiseSource& r
             v += PolyBlep(p.phase, dt);
             v -= PolyBlep(std::fmod(p.phase + 1.0 - duty, 1.0), dt);
             break;
-        case Wave::Saw:
-            v = 2.0 * p.phase - 1.0 - PolyBlep(p.phase, dt);
-            break;
-        case Wave::Triangle:
-            v = 4.0 * std::abs(p.phase - 0.5) - 1.0;
-            break;
-        case Wave::Sine:
-            v = std::sin(2.0 * kPi * p.phase);
-            break;
-        case Wave::Noise:
-            v = p.held;
-            break;
+        case Wave::Saw: v = 2.0 * p.phase - 1.0 - PolyBlep(p.phase, dt); break;
+        case Wave::Triangle: v = 4.0 * std::abs(p.phase - 0.5) - 1.0; break;
+        case Wave::Sine: v = std::sin(2.0 * kPi * p.phase); break;
+        case Wave::Noise: v = p.held; break;
     }
     // Noise draws a new value eight times per cycle, so its pitch sets how bright it sounds.
     const double step = tone.wave == Wave::Noise ? dt * 8.0 : dt;
@@ -60,7 +52,8 @@ double Sample(const Tone& tone, Phase& p, double dt, double duty, NoiseSource& r
 
 }  // namespace
 
-std::vector<float> Oscillator::Render(const Tone& tone, double frequency, size_t frames, int sampleRate, uint64_t seed) {
+std::vector<float> Oscillator::Render(const Tone& tone, double frequency, size_t frames, int sampleRate,
+                                      uint64_t seed) {
     std::vector<float> out(frames);
     NoiseSource rng(seed);
     Phase a, b;

@@ -52,9 +52,9 @@ double Level(const Instrument& in, double t, double held) {
 
 Score Score::Parse(const std::string& file, const std::string& text) {
     const YAML::Node root = YamlReader::Parse(file, text);
-    const YamlReader top(file, root,
-                         {"tempo", "stepsPerBeat", "beatsPerBar", "bars", "volume", "seed", "instruments", "patterns",
-                          "voices"});
+    const YamlReader top(
+        file, root,
+        {"tempo", "stepsPerBeat", "beatsPerBar", "bars", "volume", "seed", "instruments", "patterns", "voices"});
     if (!root.IsMap()) top.Fail("a score is a mapping with tempo, instruments and voices");
     Score score;
     score.tempo = top.Number("tempo", 120, 20, 400);
@@ -103,7 +103,8 @@ Score Score::Parse(const std::string& file, const std::string& text) {
         ScoreVoice voice;
         const std::string name = r.String("instrument", "");
         const auto it = byName.find(name);
-        if (it == byName.end()) r.Fail(node["instrument"] ? node["instrument"] : node, "no instrument named '" + name + "'");
+        if (it == byName.end())
+            r.Fail(node["instrument"] ? node["instrument"] : node, "no instrument named '" + name + "'");
         voice.instrument = it->second;
         voice.transpose = r.Integer("transpose", 0, -48, 48);
         voice.volume = r.Number("volume", 1, 0, 4);
@@ -122,8 +123,9 @@ Score Score::Parse(const std::string& file, const std::string& text) {
         const int steps = score.voices[i].steps;
         if (steps > score.loopSteps || score.loopSteps % steps != 0)
             throw SourceError(file, voiceLines[i],
-                              "the voice lasts " + std::to_string(steps) + " steps, which does not divide the loop of " +
-                                  std::to_string(score.loopSteps) + " steps");
+                              "the voice lasts " + std::to_string(steps) +
+                                  " steps, which does not divide the loop of " + std::to_string(score.loopSteps) +
+                                  " steps");
     }
     if (score.Duration() > kMaxLoopSeconds)
         throw SourceError(file, 0, "the loop lasts longer than " + std::to_string(int(kMaxLoopSeconds)) + " seconds");
@@ -137,8 +139,9 @@ Score Score::Parse(const std::string& file, const std::string& text) {
         noteSeconds += perRepeat * repeats;
     }
     if (noteSeconds > kMaxNoteSeconds)
-        throw SourceError(file, 0, "the notes together last longer than " + std::to_string(int(kMaxNoteSeconds)) +
-                                       " seconds to render");
+        throw SourceError(
+            file, 0,
+            "the notes together last longer than " + std::to_string(int(kMaxNoteSeconds)) + " seconds to render");
     return score;
 }
 
@@ -188,8 +191,8 @@ std::vector<float> Score::Render(int sampleRate) const {
                 const size_t start = size_t(std::lround(startSeconds * sampleRate));
                 const size_t frames = size_t(std::ceil((held + in.release) * sampleRate));
                 const uint64_t noteSeed = seed * 1000003ull + vi * 7919ull + ni * 31ull + uint64_t(rep);
-                const std::vector<float> raw =
-                    Oscillator::Render(in.tone, Pitch::Frequency(note.midi + voice.transpose), frames, sampleRate, noteSeed);
+                const std::vector<float> raw = Oscillator::Render(
+                    in.tone, Pitch::Frequency(note.midi + voice.transpose), frames, sampleRate, noteSeed);
                 for (size_t i = 0; i < frames; ++i) {
                     const double v = raw[i] * Level(in, double(i) / sampleRate, held);
                     const size_t at = (start + i) % loop;  // tails wrap so the loop joins without a gap

@@ -13,22 +13,22 @@ namespace assetgen {
 struct Instrument {
     std::string name;
     Tone tone;
-    double attack = 0.005;  ///< seconds
-    double decay = 0.1;     ///< seconds from full level down to `sustain`
-    double sustain = 0.7;   ///< level held while the note is down, 0..1
-    double release = 0.05;  ///< seconds to silence after the note ends
-    double gate = 1.0;      ///< part of each note's length that it is held down, 0..1
-    double pan = 0;         ///< -1 left .. 1 right
-    double echoDelay = 0;   ///< seconds between repeats; 0 = dry
+    double attack = 0.005;      ///< seconds
+    double decay = 0.1;         ///< seconds from full level down to `sustain`
+    double sustain = 0.7;       ///< level held while the note is down, 0..1
+    double release = 0.05;      ///< seconds to silence after the note ends
+    double gate = 1.0;          ///< part of each note's length that it is held down, 0..1
+    double pan = 0;             ///< -1 left .. 1 right
+    double echoDelay = 0;       ///< seconds between repeats; 0 = dry
     double echoFeedback = 0.3;  ///< level of each repeat relative to the one before
-    double echoMix = 0.3;   ///< level of the echoes against the dry sound
+    double echoMix = 0.3;       ///< level of the echoes against the dry sound
 };
 
 struct ScoreVoice {
     size_t instrument = 0;  ///< index into Score::instruments
     std::vector<NoteEvent> notes;
-    int steps = 0;          ///< length before it repeats to fill the loop
-    int transpose = 0;      ///< semitones
+    int steps = 0;      ///< length before it repeats to fill the loop
+    int transpose = 0;  ///< semitones
     double volume = 1;
 };
 
@@ -37,7 +37,7 @@ struct Score {
     int stepsPerBeat = 4;  ///< a step is a sixteenth note by default
     int beatsPerBar = 4;
     int loopSteps = 0;
-    double volume = 0.8;   ///< peak level of the finished loop
+    double volume = 0.8;  ///< peak level of the finished loop
     uint64_t seed = 1;
     std::vector<Instrument> instruments;
     std::vector<ScoreVoice> voices;

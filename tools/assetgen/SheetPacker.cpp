@@ -54,8 +54,7 @@ PackedSheet SheetPacker::Pack(const SpriteSheet& sheet) {
         for (int py = -pad; py < r.h + pad; ++py)
             for (int px = -pad; px < r.w + pad; ++px) {
                 if (px >= 0 && py >= 0 && px < r.w && py < r.h) continue;
-                out.atlas.Set(r.x + px, r.y + py,
-                              pixels.At(std::clamp(px, 0, r.w - 1), std::clamp(py, 0, r.h - 1)));
+                out.atlas.Set(r.x + px, r.y + py, pixels.At(std::clamp(px, 0, r.w - 1), std::clamp(py, 0, r.h - 1)));
             }
     }
 

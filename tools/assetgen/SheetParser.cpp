@@ -138,8 +138,8 @@ private:
         if (words.size() != 2) Fail(line, "'" + words[0] + "' takes one whole number");
         const auto v = ParseInt(words[1]);
         if (!v || *v < lo || *v > hi)
-            Fail(line, "'" + words[0] + "' must be a whole number in " + std::to_string(lo) + " .. " +
-                           std::to_string(hi));
+            Fail(line,
+                 "'" + words[0] + "' must be a whole number in " + std::to_string(lo) + " .. " + std::to_string(hi));
         return *v;
     }
 
@@ -232,7 +232,8 @@ private:
                     const char c = row.text[x];
                     if (c == '.') continue;
                     const auto it = palette_.find(c);
-                    if (it == palette_.end()) Fail(row, std::string("'") + c + "' is not in the palette", ColumnOf(row, x));
+                    if (it == palette_.end())
+                        Fail(row, std::string("'") + c + "' is not in the palette", ColumnOf(row, x));
                     frame.pixels.Set(x, int(y), it->second);
                 }
             }
@@ -294,8 +295,6 @@ private:
 
 }  // namespace
 
-SpriteSheet SheetParser::Parse(const std::string& file, const std::string& text) {
-    return Parser(file, text).Run();
-}
+SpriteSheet SheetParser::Parse(const std::string& file, const std::string& text) { return Parser(file, text).Run(); }
 
 }  // namespace assetgen

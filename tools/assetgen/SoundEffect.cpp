@@ -68,7 +68,8 @@ SoundEffect SoundEffect::Parse(const std::string& file, const std::string& text)
         const YAML::Node layers = root["layers"];
         if (!layers.IsSequence() || layers.size() == 0) top.Fail(layers, "'layers' must be a list of layers");
         for (const auto& node : layers)
-            sound.layers.push_back(ReadLayer(YamlReader(file, node, With(Tone::Keys(), {"pitch", "envelope", "delay"}))));
+            sound.layers.push_back(
+                ReadLayer(YamlReader(file, node, With(Tone::Keys(), {"pitch", "envelope", "delay"}))));
     } else {
         const YamlReader top(file, root, With(Tone::Keys(), {"pitch", "envelope", "delay", "seed"}));
         if (!root.IsMap()) top.Fail("a sound is a mapping of synth settings");

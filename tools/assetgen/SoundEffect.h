@@ -23,9 +23,9 @@ struct SoundEffect {
     /// Loudness of its loudest 50 ms (RMS) per unit of volume: 0.355, 9 dB under the volume, about where a
     /// plain decaying tone of that peak sits.
     static constexpr double kLoudnessPerVolume = 0.355;
-    static constexpr double kMaxPeak = 0.95;         ///< no sample louder, whatever the loudness asks
-    static constexpr double kFadeInSeconds = 0.002;  ///< ramp from silence at the start
-    static constexpr double kFadeOutSeconds = 0.005; ///< ramp to silence at the end
+    static constexpr double kMaxPeak = 0.95;          ///< no sample louder, whatever the loudness asks
+    static constexpr double kFadeInSeconds = 0.002;   ///< ramp from silence at the start
+    static constexpr double kFadeOutSeconds = 0.005;  ///< ramp to silence at the end
 
     double volume = 0.7;  ///< loudness of the finished sound, 0..1 (see kLoudnessPerVolume)
     uint64_t seed = 1;

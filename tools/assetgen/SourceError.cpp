@@ -13,7 +13,10 @@ std::string Format(const std::string& file, int line, int column, const std::str
 }  // namespace
 
 SourceError::SourceError(const std::string& file, int line, const std::string& message, int column)
-    : std::runtime_error(Format(file, line, column, message)), file_(file), line_(line), column_(column),
+    : std::runtime_error(Format(file, line, column, message)),
+      file_(file),
+      line_(line),
+      column_(column),
       reason_(message) {}
 
 }  // namespace assetgen

@@ -17,9 +17,9 @@ struct SheetFrame {
 
 struct SpriteSheet {
     int pixelsPerUnit = 16;
-    int padding = 1;      ///< transparent pixels around every frame in the packed PNG
-    bool extrude = false; ///< fill the padding with the frame's edge pixels instead (tiles)
-    int maxWidth = 256;   ///< the packed PNG wraps to a new shelf past this width
+    int padding = 1;       ///< transparent pixels around every frame in the packed PNG
+    bool extrude = false;  ///< fill the padding with the frame's edge pixels instead (tiles)
+    int maxWidth = 256;    ///< the packed PNG wraps to a new shelf past this width
     std::vector<SheetFrame> frames;
 
     const SheetFrame* Find(const std::string& name) const;

@@ -5,8 +5,8 @@
 namespace assetgen {
 
 std::vector<std::string> Tone::Keys() {
-    return {"wave", "duty", "dutySlide", "slide", "slideAccel", "jump", "vibrato", "noise", "detune", "lowpass",
-            "highpass", "volume"};
+    return {"wave",    "duty",  "dutySlide", "slide",   "slideAccel", "jump",
+            "vibrato", "noise", "detune",    "lowpass", "highpass",   "volume"};
 }
 
 Tone Tone::Read(const YamlReader& r) {

@@ -49,7 +49,8 @@ std::vector<uint8_t> Wav::Encode(const std::vector<float>& interleaved, int chan
 }
 
 bool Wav::Decode(const std::vector<uint8_t>& bytes, WavInfo& info, std::string& error) {
-    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 || std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
+    if (bytes.size() < 44 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
+        std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
         error = "not a RIFF WAVE file";
         return false;
     }

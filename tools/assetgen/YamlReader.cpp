@@ -78,8 +78,8 @@ int YamlReader::Integer(const char* key, int fallback, int lo, int hi) const {
     if (!value.IsScalar() || !YAML::convert<int>::decode(value, number))
         Fail(value, std::string("'") + key + "' must be a whole number");
     if (number < lo || number > hi)
-        Fail(value, std::string("'") + key + "' is " + std::to_string(number) + ", outside " +
-                        std::to_string(lo) + " .. " + std::to_string(hi));
+        Fail(value, std::string("'") + key + "' is " + std::to_string(number) + ", outside " + std::to_string(lo) +
+                        " .. " + std::to_string(hi));
     return number;
 }
 

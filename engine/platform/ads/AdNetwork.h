@@ -28,14 +28,36 @@ struct AdConfig {
 
 class AdConfig::Builder {
 public:
-    Builder& MediaId(std::string v) { c_.mediaId = std::move(v); return *this; }
-    Builder& MediaName(std::string v) { c_.mediaName = std::move(v); return *this; }
-    Builder& MediaKey(std::string v) { c_.mediaKey = std::move(v); return *this; }
-    Builder& EnableDebug(bool v) { c_.debug = v; return *this; }
-    Builder& MediaVersion(std::string v) { c_.mediaVersion = std::move(v); return *this; }
-    Builder& Channel(std::string v) { c_.channel = std::move(v); return *this; }
-    Builder& ClientId(std::string v) { c_.clientId = std::move(v); return *this; }
+    Builder& MediaId(std::string v) {
+        c_.mediaId = std::move(v);
+        return *this;
+    }
+    Builder& MediaName(std::string v) {
+        c_.mediaName = std::move(v);
+        return *this;
+    }
+    Builder& MediaKey(std::string v) {
+        c_.mediaKey = std::move(v);
+        return *this;
+    }
+    Builder& EnableDebug(bool v) {
+        c_.debug = v;
+        return *this;
+    }
+    Builder& MediaVersion(std::string v) {
+        c_.mediaVersion = std::move(v);
+        return *this;
+    }
+    Builder& Channel(std::string v) {
+        c_.channel = std::move(v);
+        return *this;
+    }
+    Builder& ClientId(std::string v) {
+        c_.clientId = std::move(v);
+        return *this;
+    }
     AdConfig Build() const { return c_; }
+
 private:
     AdConfig c_;
 };
@@ -67,10 +89,20 @@ struct AdRequest {
 
 class AdRequest::Builder {
 public:
-    Builder& SpaceId(long long v) { r_.spaceId = v; return *this; }
-    Builder& Extra(std::string v) { r_.extra = std::move(v); return *this; }
-    Builder& UserId(std::string v) { r_.userId = std::move(v); return *this; }
+    Builder& SpaceId(long long v) {
+        r_.spaceId = v;
+        return *this;
+    }
+    Builder& Extra(std::string v) {
+        r_.extra = std::move(v);
+        return *this;
+    }
+    Builder& UserId(std::string v) {
+        r_.userId = std::move(v);
+        return *this;
+    }
     AdRequest Build() const { return r_; }
+
 private:
     AdRequest r_;
 };

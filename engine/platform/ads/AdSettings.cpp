@@ -16,11 +16,17 @@ namespace {
 
 constexpr const char* kFile = "ads.yaml";
 
-struct ModeName { HouseAdMode mode; const char* name; };
+struct ModeName {
+    HouseAdMode mode;
+    const char* name;
+};
 constexpr ModeName kModes[] = {
-    {HouseAdMode::Shows, "shows"},           {HouseAdMode::InitFails, "init-fails"},
-    {HouseAdMode::InitSlow, "init-slow"},    {HouseAdMode::LoadFails, "load-fails"},
-    {HouseAdMode::LoadFailsSilently, "load-fails-silently"}, {HouseAdMode::NeverLoads, "never-loads"},
+    {HouseAdMode::Shows, "shows"},
+    {HouseAdMode::InitFails, "init-fails"},
+    {HouseAdMode::InitSlow, "init-slow"},
+    {HouseAdMode::LoadFails, "load-fails"},
+    {HouseAdMode::LoadFailsSilently, "load-fails-silently"},
+    {HouseAdMode::NeverLoads, "never-loads"},
 };
 
 bool AllOf(const std::string& s, int (*pred)(int)) {
@@ -78,9 +84,12 @@ void ReadHouse(const YAML::Node& house, HouseAdSettings& out, const std::string&
 
 void ApplyEnvironment(AdSettings& s, const char* (*env)(const char*)) {
     if (!env) return;
-    const struct { const char* var; std::string* field; } vars[] = {
-        {"GATECRASH_AD_MEDIA_ID", &s.account.mediaId},     {"GATECRASH_AD_MEDIA_NAME", &s.account.mediaName},
-        {"GATECRASH_AD_MEDIA_KEY", &s.account.mediaKey},   {"GATECRASH_AD_CHANNEL", &s.account.channel},
+    const struct {
+        const char* var;
+        std::string* field;
+    } vars[] = {
+        {"GATECRASH_AD_MEDIA_ID", &s.account.mediaId},   {"GATECRASH_AD_MEDIA_NAME", &s.account.mediaName},
+        {"GATECRASH_AD_MEDIA_KEY", &s.account.mediaKey}, {"GATECRASH_AD_CHANNEL", &s.account.channel},
         {"GATECRASH_AD_CLIENT_ID", &s.account.clientId},
     };
     for (const auto& v : vars)
@@ -118,7 +127,10 @@ AdSettings FromNode(const YAML::Node& root, const std::string& file) {
 
 bool ParseHouseAdMode(const std::string& text, HouseAdMode& out) {
     for (const auto& m : kModes)
-        if (text == m.name) { out = m.mode; return true; }
+        if (text == m.name) {
+            out = m.mode;
+            return true;
+        }
     return false;
 }
 
@@ -128,8 +140,7 @@ const char* HouseAdModeName(HouseAdMode mode) {
     return "?";
 }
 
-AdSettings ParseAdSettings(const std::string& yaml, const std::string& displayName,
-                           const char* (*env)(const char*)) {
+AdSettings ParseAdSettings(const std::string& yaml, const std::string& displayName, const char* (*env)(const char*)) {
     AdSettings s;
     try {
         s = FromNode(ParseYamlText(yaml, displayName), displayName);

@@ -21,8 +21,8 @@ enum class HouseAdMode { Shows, InitFails, InitSlow, LoadFails, LoadFailsSilentl
 
 struct HouseAdSettings {
     HouseAdMode mode = HouseAdMode::Shows;
-    float seconds = 5;                    ///< seconds of real time the advertisement shows
-    int initFrames = 30;                  ///< frames initialisation takes in init-slow
+    float seconds = 5;                     ///< seconds of real time the advertisement shows
+    int initFrames = 30;                   ///< frames initialisation takes in init-slow
     std::string creative = "ads/HouseAd";  ///< the template shown full-screen
 };
 
@@ -35,8 +35,7 @@ struct AdSettings {
 /// file or value logs a warning naming the file and field and keeps the default; never throws.
 AdSettings LoadAdSettings();
 /// The same from YAML text (tests); `env` looks a variable up (nullptr: none set).
-AdSettings ParseAdSettings(const std::string& yaml, const std::string& displayName,
-                           const char* (*env)(const char*));
+AdSettings ParseAdSettings(const std::string& yaml, const std::string& displayName, const char* (*env)(const char*));
 
 /// Why an account cannot be used ("the media key is not 64 letters and digits"), or "" when it can.
 std::string CheckAccount(const AdAccount& account);

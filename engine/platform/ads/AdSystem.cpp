@@ -15,7 +15,6 @@ AdSystem::~AdSystem() {
         if (f.valid()) f.wait();
 }
 
-
 const AdSettings& AdSystem::settings() {
     if (!settings_) settings_ = std::make_unique<AdSettings>(LoadAdSettings());
     return *settings_;

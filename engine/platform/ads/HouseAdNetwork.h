@@ -16,8 +16,8 @@ class AdSystem;
 class HouseAdNetwork : public AdNetwork {
 public:
     /// Codes of the load failures it reports.
-    static constexpr int kErrorRefused = 40021;      ///< the house setting load-fails(-silently)
-    static constexpr int kErrorNoCreative = 40020;   ///< the creative template cannot be loaded
+    static constexpr int kErrorRefused = 40021;     ///< the house setting load-fails(-silently)
+    static constexpr int kErrorNoCreative = 40020;  ///< the creative template cannot be loaded
     static constexpr int kErrorNotInitialised = 40010;
 
     HouseAdNetwork(AdSystem& system, HouseAdSettings settings) : system_(system), settings_(std::move(settings)) {}

@@ -13,7 +13,7 @@
 namespace engine {
 class SceneObject;
 class Text;
-}
+}  // namespace engine
 
 namespace engine::ads {
 
@@ -21,8 +21,8 @@ class HouseAdView : public Behaviour, public PointerClickHandler {
 public:
     enum class Outcome { Click, Skip, TimeOver };
 
-    Ref<Text> countdownText;       ///< shows skipLabel and the whole seconds left
-    Ref<SceneObject> skipButton;   ///< carries the Button that skips
+    Ref<Text> countdownText;      ///< shows skipLabel and the whole seconds left
+    Ref<SceneObject> skipButton;  ///< carries the Button that skips
     std::string skipLabel = "SKIP";
 
     /// Starts the countdown of `seconds` (real time); `report` hears each click and the one ending.

@@ -28,8 +28,12 @@ struct HouseSplashAd::State {
 
 HouseSplashAd::HouseSplashAd(AdSystem& system, HouseAdSettings settings, AdRequest request, bool networkReady,
                              bool debug)
-    : system_(system), settings_(std::move(settings)), request_(std::move(request)), networkReady_(networkReady),
-      debug_(debug), state_(std::make_shared<State>()) {
+    : system_(system),
+      settings_(std::move(settings)),
+      request_(std::move(request)),
+      networkReady_(networkReady),
+      debug_(debug),
+      state_(std::make_shared<State>()) {
     state_->ad = this;
 }
 
@@ -79,7 +83,8 @@ void HouseSplashAd::Load() {
             state->loading = false;
             if (!state->creative) {
                 if (state->loadListener)
-                    state->loadListener->OnError(HouseAdNetwork::kErrorNoCreative, "creative " + creative + ": " + error);
+                    state->loadListener->OnError(HouseAdNetwork::kErrorNoCreative,
+                                                 "creative " + creative + ": " + error);
                 return;
             }
             state->loaded = true;

@@ -264,7 +264,9 @@ layers:
 }
 
 TEST_F(AnimationControllerTest, AnEventThatChangesTheStateStopsTheRestOfTheOldOne) {
-    probe->onMark = [&](const std::string& s) { if (s == "blink-start") ctrl->Play("Idle"); };
+    probe->onMark = [&](const std::string& s) {
+        if (s == "blink-start") ctrl->Play("Idle");
+    };
     ctrl->Play("Blink");
     LongFrame(1.f);
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"blink-start"}));
@@ -293,7 +295,9 @@ TEST_F(AnimationControllerTest, DisabledControllerIsFrozenButTakesCommands) {
 }
 
 TEST_F(AnimationControllerTest, AnEventThatDisablesTheControllerEndsItsAdvance) {
-    probe->onMark = [&](const std::string& s) { if (s == "blink-start") ctrl->SetEnabled(false); };
+    probe->onMark = [&](const std::string& s) {
+        if (s == "blink-start") ctrl->SetEnabled(false);
+    };
     ctrl->Play("Blink");
     LongFrame(1.f);
     EXPECT_EQ(probe->calls, (std::vector<std::string>{"blink-start"}));

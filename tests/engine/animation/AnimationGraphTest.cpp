@@ -33,39 +33,48 @@ TEST_P(GraphErrors, AreRefusedWithTheirPosition) {
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Graph, GraphErrors, ::testing::Values(
-    BadData{"layers: [{states: [{name: A}]}]\nextra: 1\n", "2:1", "unknown key 'extra'"},
-    BadData{"parameters: {P: colour}\nlayers: [{states: [{name: A}]}]\n", "1:17", "unknown parameter type"},
-    BadData{"layers: []\n", "1:9", "needs a list of layers"},
-    BadData{"layers:\n  - states: [{name: A}, {name: A}]\n", "2:32", "appears twice"},
-    BadData{"layers:\n  - states: [{name: A, clip: Nope}]\n", "2:30", "unknown clip 'Nope'"},
-    BadData{"layers:\n  - states: [{name: A}]\n    transitions: [{from: A, to: B, exitTime: 1}]\n", "3:33", "no state 'B'"},
-    BadData{"layers:\n  - states: [{name: A}, {name: B}]\n    transitions: [{from: A, to: B}]\n", "3:19",
-            "needs conditions or an exit time"},
-    BadData{"layers:\n  - states: [{name: A}]\n    transitions: [{from: Any State, to: A, exitTime: 1}]\n", "3:19",
-            "Any State needs conditions"},
-    BadData{"parameters: {T: trigger}\nlayers:\n  - states: [{name: A}]\n"
-            "    transitions: [{from: A, to: A, conditions: [{param: T, mode: greater, value: 1}]}]\n",
-            "4:66", "take the modes if and ifNot"},
-    BadData{"parameters: {F: float}\nlayers:\n  - states: [{name: A}]\n"
-            "    transitions: [{from: A, to: A, conditions: [{param: F, mode: equals, value: 1}]}]\n",
-            "4:66", "float parameters take greater or less"},
-    BadData{"layers:\n  - states: [{name: A}]\n    transitions: [{from: A, to: A, conditions: [{param: X, mode: if}]}]\n",
-            "3:57", "unknown parameter 'X'"},
-    BadData{"clips: {C: {length: 0}}\nlayers: [{states: [{name: A}]}]\n", "1:21", "length must be above 0"},
-    BadData{"clips: {C: {length: 1, tracks: [{property: position, keys: [[2, [0, 0]]]}]}}\nlayers: [{states: [{name: A}]}]\n",
-            "1:62", "key time outside the clip"},
-    BadData{"clips: {C: {length: 1, tracks: [{property: wobble, keys: [[0, 1]]}]}}\nlayers: [{states: [{name: A}]}]\n",
+INSTANTIATE_TEST_SUITE_P(
+    Graph, GraphErrors,
+    ::testing::Values(
+        BadData{"layers: [{states: [{name: A}]}]\nextra: 1\n", "2:1", "unknown key 'extra'"},
+        BadData{"parameters: {P: colour}\nlayers: [{states: [{name: A}]}]\n", "1:17", "unknown parameter type"},
+        BadData{"layers: []\n", "1:9", "needs a list of layers"},
+        BadData{"layers:\n  - states: [{name: A}, {name: A}]\n", "2:32", "appears twice"},
+        BadData{"layers:\n  - states: [{name: A, clip: Nope}]\n", "2:30", "unknown clip 'Nope'"},
+        BadData{"layers:\n  - states: [{name: A}]\n    transitions: [{from: A, to: B, exitTime: 1}]\n", "3:33",
+                "no state 'B'"},
+        BadData{"layers:\n  - states: [{name: A}, {name: B}]\n    transitions: [{from: A, to: B}]\n", "3:19",
+                "needs conditions or an exit time"},
+        BadData{"layers:\n  - states: [{name: A}]\n    transitions: [{from: Any State, to: A, exitTime: 1}]\n", "3:19",
+                "Any State needs conditions"},
+        BadData{"parameters: {T: trigger}\nlayers:\n  - states: [{name: A}]\n"
+                "    transitions: [{from: A, to: A, conditions: [{param: T, mode: greater, value: 1}]}]\n",
+                "4:66", "take the modes if and ifNot"},
+        BadData{"parameters: {F: float}\nlayers:\n  - states: [{name: A}]\n"
+                "    transitions: [{from: A, to: A, conditions: [{param: F, mode: equals, value: 1}]}]\n",
+                "4:66", "float parameters take greater or less"},
+        BadData{"layers:\n  - states: [{name: A}]\n    transitions: [{from: A, to: A, conditions: [{param: X, mode: "
+                "if}]}]\n",
+                "3:57", "unknown parameter 'X'"},
+        BadData{"clips: {C: {length: 0}}\nlayers: [{states: [{name: A}]}]\n", "1:21", "length must be above 0"},
+        BadData{"clips: {C: {length: 1, tracks: [{property: position, keys: [[2, [0, 0]]]}]}}\nlayers: [{states: "
+                "[{name: A}]}]\n",
+                "1:62", "key time outside the clip"},
+        BadData{
+            "clips: {C: {length: 1, tracks: [{property: wobble, keys: [[0, 1]]}]}}\nlayers: [{states: [{name: A}]}]\n",
             "1:44", "unknown property 'wobble'"},
-    BadData{"clips: {C: {length: 1, tracks: [{property: AnimationController.graph, keys: [[0, 1]]}]}}\nlayers: [{states: [{name: A}]}]\n",
-            "1:44", "is not a float field"},
-    BadData{"clips: {C: {length: 1, tracks: [{property: Nothing.x, keys: [[0, 1]]}]}}\nlayers: [{states: [{name: A}]}]\n",
-            "1:44", "unknown component 'Nothing'"},
-    BadData{"clips: {C: {length: 1, tracks: [{property: sprite, keys: [[0, nosheet/none]]}]}}\nlayers: [{states: [{name: A}]}]\n",
-            "1:63", "missing sprite 'nosheet/none'"},
-    BadData{"clips: {C: {length: 1, events: [{time: 1.5, call: X}]}}\nlayers: [{states: [{name: A}]}]\n", "1:40",
-            "event time outside the clip"},
-    BadData{"layers: [{states: [{name: A}]}\n", "2:1", "end of sequence flow not found"}));
+        BadData{"clips: {C: {length: 1, tracks: [{property: AnimationController.graph, keys: [[0, 1]]}]}}\nlayers: "
+                "[{states: [{name: A}]}]\n",
+                "1:44", "is not a float field"},
+        BadData{"clips: {C: {length: 1, tracks: [{property: Nothing.x, keys: [[0, 1]]}]}}\nlayers: [{states: [{name: "
+                "A}]}]\n",
+                "1:44", "unknown component 'Nothing'"},
+        BadData{"clips: {C: {length: 1, tracks: [{property: sprite, keys: [[0, nosheet/none]]}]}}\nlayers: [{states: "
+                "[{name: A}]}]\n",
+                "1:63", "missing sprite 'nosheet/none'"},
+        BadData{"clips: {C: {length: 1, events: [{time: 1.5, call: X}]}}\nlayers: [{states: [{name: A}]}]\n", "1:40",
+                "event time outside the clip"},
+        BadData{"layers: [{states: [{name: A}]}\n", "2:1", "end of sequence flow not found"}));
 
 class FrameDataErrors : public ::testing::TestWithParam<BadData> {};
 
@@ -76,20 +85,24 @@ TEST_P(FrameDataErrors, AreRefusedWithTheirPosition) {
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Frames, FrameDataErrors, ::testing::Values(
-    BadData{"drivers: {a: int}\n", "1:1", "needs 'animations'"},
-    BadData{"animations: [{name: a, frames: []}]\n", "1:32", "needs a list of frames"},
-    BadData{"animations: [{name: a, frames: [{duration: 0}]}]\n", "1:44", "duration must be above 0"},
-    BadData{"animations: [{name: a, frames: [{drivers: {run: 1}}, {drivers: {run: true}}]}]\n", "1:70",
-            "changes its type"},
-    BadData{"animations: [{name: a, frames: [{}]}]\nrules: [{animation: b}]\n", "2:21", "unknown animation 'b'"},
-    BadData{"drivers: {f: float}\nanimations: [{name: a, frames: [{}]}]\nrules: [{animation: a, when: {f: 1}}]\n",
-            "3:34", "compare with {greater: v} or {less: v}"},
-    BadData{"drivers: {b: bool}\nanimations: [{name: a, frames: [{}]}]\nrules: [{animation: a, when: {b: {greater: 1}}}]\n",
-            "3:35", "bool drivers compare with equals"},
-    BadData{"animations: [{name: a, frames: [{}]}]\nrules: [{animation: a, when: {ghost: 1}}]\n", "2:31",
-            "unknown driver 'ghost'"},
-    BadData{"drivers: {i: int}\nanimations: [{name: a, progress: i, frames: [{}]}]\n", "2:34", "must be a float driver"}));
+INSTANTIATE_TEST_SUITE_P(
+    Frames, FrameDataErrors,
+    ::testing::Values(
+        BadData{"drivers: {a: int}\n", "1:1", "needs 'animations'"},
+        BadData{"animations: [{name: a, frames: []}]\n", "1:32", "needs a list of frames"},
+        BadData{"animations: [{name: a, frames: [{duration: 0}]}]\n", "1:44", "duration must be above 0"},
+        BadData{"animations: [{name: a, frames: [{drivers: {run: 1}}, {drivers: {run: true}}]}]\n", "1:70",
+                "changes its type"},
+        BadData{"animations: [{name: a, frames: [{}]}]\nrules: [{animation: b}]\n", "2:21", "unknown animation 'b'"},
+        BadData{"drivers: {f: float}\nanimations: [{name: a, frames: [{}]}]\nrules: [{animation: a, when: {f: 1}}]\n",
+                "3:34", "compare with {greater: v} or {less: v}"},
+        BadData{"drivers: {b: bool}\nanimations: [{name: a, frames: [{}]}]\nrules: [{animation: a, when: {b: {greater: "
+                "1}}}]\n",
+                "3:35", "bool drivers compare with equals"},
+        BadData{"animations: [{name: a, frames: [{}]}]\nrules: [{animation: a, when: {ghost: 1}}]\n", "2:31",
+                "unknown driver 'ghost'"},
+        BadData{"drivers: {i: int}\nanimations: [{name: a, progress: i, frames: [{}]}]\n", "2:34",
+                "must be a float driver"}));
 
 class AnimationAssetsTest : public gctest::EngineFixture {};
 
@@ -109,7 +122,8 @@ TEST_F(AnimationAssetsTest, GraphsLoadByAssetName) {
 
 TEST_F(AnimationAssetsTest, SceneNamingAMissingGraphIsRefused) {
     std::string err = ErrorOf([&] {
-        LoadSceneText("objects:\n  - name: N\n    components:\n      - AnimationController: {graph: anim/none}\n", "s.yaml");
+        LoadSceneText("objects:\n  - name: N\n    components:\n      - AnimationController: {graph: anim/none}\n",
+                      "s.yaml");
     });
     EXPECT_EQ(err.rfind("s.yaml:4:", 0), 0u) << err;
     EXPECT_NE(err.find("missing asset 'anim/none'"), std::string::npos) << err;

@@ -41,7 +41,8 @@ protected:
     void SetUp() override {
         EngineFixture::SetUp();
         sprites = std::make_unique<animtest::TempSprites>();
-        LoadSceneText("objects:\n  - name: Hero\n    components:\n      - SpriteRenderer: {}\n      - FrameAnimation: {}\n");
+        LoadSceneText(
+            "objects:\n  - name: Hero\n    components:\n      - SpriteRenderer: {}\n      - FrameAnimation: {}\n");
         anim = Get<FrameAnimation>("Hero");
         renderer = Get<engine::SpriteRenderer>("Hero");
         ASSERT_TRUE(anim && renderer);
@@ -166,7 +167,8 @@ TEST_F(FrameAnimationTest, FlipAndUnknownDrivers) {
     anim->SetInt("moving", 1);
     int warnings = 0;
     for (auto& m : Messages(engine::LogLevel::Warning))
-        warnings += m.find("'ghost' does not exist") != std::string::npos || m.find("'moving' has another type") != std::string::npos;
+        warnings += m.find("'ghost' does not exist") != std::string::npos ||
+                    m.find("'moving' has another type") != std::string::npos;
     EXPECT_EQ(warnings, 2);
 }
 
@@ -178,7 +180,9 @@ TEST_F(FrameAnimationTest, DisabledItStopsTickingAndATickHandlerMayDisableIt) {
     anim->SetEnabled(true);
     anim->SetBool("moving", true);
     anim->SetFloat("speed", 1);
-    anim->onTick.Subscribe([this] { if (ticks == 3) anim->SetEnabled(false); });
+    anim->onTick.Subscribe([this] {
+        if (ticks == 3) anim->SetEnabled(false);
+    });
     Step(0.01f);
     Step(1.f);  // would be eight ticks; the third one disables it
     EXPECT_EQ(ticks, 3);
@@ -187,19 +191,24 @@ TEST_F(FrameAnimationTest, DisabledItStopsTickingAndATickHandlerMayDisableIt) {
 class HeroFramesTest : public gctest::EngineFixture {};
 
 TEST_F(HeroFramesTest, HeroDataFollowsThePresentationDrivers) {
-    if (!engine::Assets::Load<engine::Sprite>("hero/idle_0")) GTEST_SKIP() << "the hero sheet is not generated in this build";
+    if (!engine::Assets::Load<engine::Sprite>("hero/idle_0"))
+        GTEST_SKIP() << "the hero sheet is not generated in this build";
     std::string error;
     auto data = engine::Assets::Load<FrameAnimationData>("anim/hero", error);
     ASSERT_TRUE(data) << error;
-    LoadSceneText("objects:\n  - name: Hero\n    components:\n      - SpriteRenderer: {}\n      - FrameAnimation: {data: anim/hero}\n");
+    LoadSceneText(
+        "objects:\n  - name: Hero\n    components:\n      - SpriteRenderer: {}\n      - FrameAnimation: {data: "
+        "anim/hero}\n");
     auto* anim = Get<FrameAnimation>("Hero");
     EXPECT_EQ(anim->GetInt("attackType"), 9);
     struct Case {
         bool grounded, moving, rising;
         const char* want;
     };
-    const Case cases[] = {{true, false, false, "idle"}, {true, true, false, "run"},
-                          {false, true, true, "jump"},  {false, true, false, "fall"}};
+    const Case cases[] = {{true, false, false, "idle"},
+                          {true, true, false, "run"},
+                          {false, true, true, "jump"},
+                          {false, true, false, "fall"}};
     for (const Case& c : cases) {
         anim->SetBool("isGrounded", c.grounded);
         anim->SetBool("isMoving", c.moving);

@@ -28,8 +28,8 @@ namespace {
 class AudioTest : public gctest::EngineFixture {
 protected:
     void SetUp() override {
-        root.Clip("sfx/beep", 2205);           // 0.1 s at 22050 Hz
-        root.Clip("music/level", 44100 * 2);   // 2 s
+        root.Clip("sfx/beep", 2205);          // 0.1 s at 22050 Hz
+        root.Clip("music/level", 44100 * 2);  // 2 s
         root.Clip("music/chase", 22050 * 2);
         root.Clip("ambient/hum", 22050);
         EngineFixture::SetUp();
@@ -131,7 +131,7 @@ TEST_F(AudioTest, PlaysEndByTheClockAtTheirPitchAndIgnorePausing) {
     auto beep = Clip("sfx/beep");  // 0.1 s
     AudioSource* s = MakeSource();
     s->clip = beep;
-    s->pitch = 2;  // over in 0.05 s
+    s->pitch = 2;                   // over in 0.05 s
     engine::Time::SetTimeScale(0);  // a paused game still hears its sounds end
     s->Play();
     Frames(2);
@@ -183,7 +183,7 @@ TEST(AudioResampleTest, PitchAndRateSetTheLength) {
         size_t samples;
     };
     const Case cases[] = {
-        {1.f, 22050, 22050, 1, 1000}, {2.f, 22050, 22050, 1, 500}, {0.5f, 22050, 22050, 1, 2000},
+        {1.f, 22050, 22050, 1, 1000}, {2.f, 22050, 22050, 1, 500},  {0.5f, 22050, 22050, 1, 2000},
         {1.f, 22050, 44100, 1, 2000}, {1.f, 22050, 44100, 2, 4000}, {1.5f, 44100, 44100, 1, 667},
     };
     for (auto& c : cases) {
@@ -209,7 +209,9 @@ TEST_F(AudioTest, MixerParametersAreDecibelsByName) {
         float set, read;
     };
     const Case cases[] = {
-        {"MasterVolume", -6.f, -6.f}, {"MusicVolume", -20.f, -20.f}, {"SfxVolume", -200.f, -80.f},
+        {"MasterVolume", -6.f, -6.f},
+        {"MusicVolume", -20.f, -20.f},
+        {"SfxVolume", -200.f, -80.f},
         {"AmbientVolume", 40.f, 20.f},
     };
     for (auto& c : cases) {
@@ -220,7 +222,7 @@ TEST_F(AudioTest, MixerParametersAreDecibelsByName) {
     }
     EXPECT_NEAR(m.Gain(AudioMixer::Master), 0.501187f, 1e-5);
     EXPECT_NEAR(m.Gain(AudioMixer::Music), 0.501187f * 0.1f, 1e-5);  // groups feed Master
-    EXPECT_EQ(m.Gain(AudioMixer::Sfx), 0.f);                        // -80 dB is silence
+    EXPECT_EQ(m.Gain(AudioMixer::Sfx), 0.f);                         // -80 dB is silence
     float v = 7;
     EXPECT_FALSE(m.SetFloat("Volume", 0));
     EXPECT_FALSE(m.GetFloat("Volume", v));

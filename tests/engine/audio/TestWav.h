@@ -43,7 +43,8 @@ class TempAssetRoot {
 public:
     TempAssetRoot() {
         dir_ = std::filesystem::temp_directory_path() /
-               ("gatecrash-audio-" + std::to_string(::getpid()) + "-" + std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(counter_++));
+               ("gatecrash-audio-" + std::to_string(::getpid()) + "-" +
+                std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(counter_++));
         std::filesystem::create_directories(dir_);
         saved_ = engine::Assets::Roots();
         auto roots = saved_;

@@ -44,12 +44,16 @@ TEST_F(CameraTest, SceneSectionRefusesUnknownKeysAndMissingTargets) {
     EXPECT_THROW(LoadSceneText("camera: {size: 7, follow: Nobody}\nobjects: []\n"), engine::DataError);
     EXPECT_THROW(LoadSceneText("camera: {size: 0}\nobjects: []\n"), engine::DataError);
     EXPECT_THROW(LoadSceneText("camera: {size: 7, components: [NoSuchThing]}\nobjects: []\n"), engine::DataError);
-    EXPECT_THROW(LoadSceneText("camera: {size: 7, components: [{CameraNoise: {gain: 1}}]}\nobjects: []\n"), engine::DataError);
+    EXPECT_THROW(LoadSceneText("camera: {size: 7, components: [{CameraNoise: {gain: 1}}]}\nobjects: []\n"),
+                 engine::DataError);
 }
 
 TEST_F(CameraTest, DeadZoneHoldsTheCameraUntilTheTargetLeavesIt) {
     LoadWithCamera("{size: 5, follow: Hero, damping: 0, deadZone: [2, 1]}");
-    struct Step { Vec2 hero, expectedCamera; const char* why; };
+    struct Step {
+        Vec2 hero, expectedCamera;
+        const char* why;
+    };
     const Step steps[] = {
         {{0.9f, 0.4f}, {0, 0}, "inside the zone: still"},
         {{3, 0}, {2, 0}, "right of it: the target sits on the zone's right edge"},
@@ -84,7 +88,9 @@ TEST_F(CameraTest, DampingCoversNinetyNinePercentOfTheGapInItsTime) {
 TEST_F(CameraTest, ConfinerKeepsTheViewInsideTheBounds) {
     // Size 5 at 16:9 shows 17.78 x 10 units.
     LoadWithCamera("{size: 5, follow: Hero, damping: 0, confiner: [0, 0, 40, 12]}");
-    struct Case { Vec2 hero, expected; };
+    struct Case {
+        Vec2 hero, expected;
+    };
     const float halfW = 5.f * 1280.f / 720.f;
     const Case cases[] = {
         {{20, 6}, {20, 6}},
@@ -127,8 +133,9 @@ TEST_F(CameraTest, ConfinedToTheLevelFromTheFrameItsTileMapChanges) {
 }
 
 TEST_F(CameraTest, HigherPriorityTakesOverWithAHalfSecondBlend) {
-    LoadWithCamera("{size: 5, follow: Hero, damping: 0}",
-                   "  - {name: BossCam, position: [10, 0], components: [VirtualCamera: {priority: 1, orthographicSize: 8}]}\n");
+    LoadWithCamera(
+        "{size: 5, follow: Hero, damping: 0}",
+        "  - {name: BossCam, position: [10, 0], components: [VirtualCamera: {priority: 1, orthographicSize: 8}]}\n");
     auto* boss = Get<VirtualCamera>("BossCam");
     auto* director = rt().GetSystem<engine::CameraDirector>();
     EXPECT_EQ(director->live(), cam()->GetComponent<VirtualCamera>());

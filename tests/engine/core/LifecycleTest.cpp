@@ -17,7 +17,8 @@ protected:
     Probe* P(const char* path) { return Get<Probe>(path); }
     static Log Only(const std::string& prefix) {
         Log out;
-        for (auto& s : ProbeLog()) if (s.rfind(prefix, 0) == 0) out.push_back(s);
+        for (auto& s : ProbeLog())
+            if (s.rfind(prefix, 0) == 0) out.push_back(s);
         return out;
     }
 };
@@ -34,7 +35,8 @@ objects:
     EXPECT_EQ(ProbeLog(), (Log{"A:Awake", "A:OnEnable", "B:Awake", "B:OnEnable"}));
     ProbeLog().clear();
     Frames(2);
-    EXPECT_EQ(Only("A"), (Log{"A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate", "A:FixedUpdate", "A:Update", "A:LateUpdate"}));
+    EXPECT_EQ(Only("A"), (Log{"A:Start", "A:FixedUpdate", "A:Update", "A:LateUpdate", "A:FixedUpdate", "A:Update",
+                              "A:LateUpdate"}));
 }
 
 TEST_F(Lifecycle, InactiveObjectSleepsUntilActivatedAndActivationCascades) {
@@ -66,8 +68,12 @@ objects:
 }
 
 TEST_F(Lifecycle, DisablingInsideUpdateStopsTheBehaviourAtOnce) {
-    LoadSceneText("objects: [{name: A, components: [{Probe: {label: A}}]}, {name: B, components: [{Probe: {label: B}}]}]");
-    P("A")->onUpdate = [this](Probe& self) { self.SetEnabled(false); P("B")->SetEnabled(false); };
+    LoadSceneText(
+        "objects: [{name: A, components: [{Probe: {label: A}}]}, {name: B, components: [{Probe: {label: B}}]}]");
+    P("A")->onUpdate = [this](Probe& self) {
+        self.SetEnabled(false);
+        P("B")->SetEnabled(false);
+    };
     Frames(1);
     EXPECT_EQ(Only("B"), (Log{"B:Awake", "B:OnEnable", "B:Start", "B:FixedUpdate", "B:OnDisable"}));
     ProbeLog().clear();
@@ -95,7 +101,8 @@ TEST_F(Lifecycle, SpawnDuringAWalkWakesAtOnceButIsNotVisitedByThatWalk) {
 }
 
 TEST_F(Lifecycle, DestroyStopsCallbacksAtOnceAndDeletesAtTheEndOfTheFrame) {
-    LoadSceneText("objects: [{name: A, components: [{Probe: {label: A}}]}, {name: B, components: [{Probe: {label: B}}]}]");
+    LoadSceneText(
+        "objects: [{name: A, components: [{Probe: {label: A}}]}, {name: B, components: [{Probe: {label: B}}]}]");
     Frames(1);
     ProbeLog().clear();
     engine::Ref<engine::SceneObject> b = Find("B");
@@ -123,7 +130,9 @@ TEST_F(Lifecycle, DelayedDestroyWaitsForGameTime) {
 }
 
 TEST_F(Lifecycle, AnExceptionIsLoggedWithThePathAndTheFrameGoesOn) {
-    LoadSceneText("objects: [{name: A, children: [{name: Inner, components: [{Probe: {label: A}}]}]}, {name: B, components: [{Probe: {label: B}}]}]");
+    LoadSceneText(
+        "objects: [{name: A, children: [{name: Inner, components: [{Probe: {label: A}}]}]}, {name: B, components: "
+        "[{Probe: {label: B}}]}]");
     P("A/Inner")->onUpdate = [](Probe&) { throw std::runtime_error("boom"); };
     Frames(1);
     EXPECT_TRUE(Logged("A/Inner:Probe: boom", engine::LogLevel::Error));
@@ -191,6 +200,8 @@ objects:
     ProbeLog().clear();
     FixedSteps(2);
     Log steps;
-    for (auto& s : ProbeLog()) if (s.find("FixedUpdate") != std::string::npos) steps.push_back(s);
-    EXPECT_EQ(steps, (Log{"A:FixedUpdate", "B:FixedUpdate", "C:FixedUpdate", "A:FixedUpdate", "B:FixedUpdate", "C:FixedUpdate"}));
+    for (auto& s : ProbeLog())
+        if (s.find("FixedUpdate") != std::string::npos) steps.push_back(s);
+    EXPECT_EQ(steps, (Log{"A:FixedUpdate", "B:FixedUpdate", "C:FixedUpdate", "A:FixedUpdate", "B:FixedUpdate",
+                          "C:FixedUpdate"}));
 }

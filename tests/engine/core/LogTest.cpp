@@ -15,7 +15,9 @@ using engine::LogLevel;
 
 struct SinkIds {
     std::vector<int> ids;
-    ~SinkIds() { for (int id : ids) Log::RemoveSink(id); }
+    ~SinkIds() {
+        for (int id : ids) Log::RemoveSink(id);
+    }
 };
 
 TEST(Log, SinkTakesOnlyItsLevelsAndWantsSaysSo) {

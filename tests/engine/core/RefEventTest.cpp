@@ -42,7 +42,7 @@ TEST_F(RefsAndEvents, ListenersByIdentityDuplicatesAndDestruction) {
     ev.Invoke(1);
     EXPECT_EQ(la->calls, 2);
     EXPECT_EQ(lb->calls, 1);
-    ev.Unsubscribe(la, &Listener::Other);  // not subscribed: nothing changes
+    ev.Unsubscribe(la, &Listener::Other);    // not subscribed: nothing changes
     ev.Unsubscribe(la, &Listener::OnThing);  // removes one of the two
     ev.Invoke(1);
     EXPECT_EQ(la->calls, 3);

@@ -25,8 +25,14 @@ public:
 
 TEST_F(Routines, GameSecondsStopAtTimeScaleZeroRealSecondsDoNot) {
     bool game = false, real = false;
-    probe->StartRoutine([](bool& f) -> Routine { co_await WaitForSeconds(0.5f); f = true; }(game));
-    probe->StartRoutine([](bool& f) -> Routine { co_await WaitForRealSeconds(0.5f); f = true; }(real));
+    probe->StartRoutine([](bool& f) -> Routine {
+        co_await WaitForSeconds(0.5f);
+        f = true;
+    }(game));
+    probe->StartRoutine([](bool& f) -> Routine {
+        co_await WaitForRealSeconds(0.5f);
+        f = true;
+    }(real));
     Time::SetTimeScale(0);
     Frames(60);
     EXPECT_FALSE(game);
@@ -38,14 +44,22 @@ TEST_F(Routines, GameSecondsStopAtTimeScaleZeroRealSecondsDoNot) {
 
 TEST_F(Routines, WaitForSecondsResumesOnTheFrameTheTimeIsReached) {
     int frameSeen = 0;
-    probe->StartRoutine([](int& f) -> Routine { co_await WaitForSeconds(0.5f); f = Time::frameCount(); }(frameSeen));
+    probe->StartRoutine([](int& f) -> Routine {
+        co_await WaitForSeconds(0.5f);
+        f = Time::frameCount();
+    }(frameSeen));
     Frames(40);
     EXPECT_EQ(frameSeen, 30);  // 0.5 s at 60 frames per second
 }
 
 TEST_F(Routines, ARoutineEndsWithItsBehaviour) {
     int ticks = 0;
-    probe->StartRoutine([](int& t) -> Routine { for (;;) { ++t; co_await NextFrame(); } }(ticks));
+    probe->StartRoutine([](int& t) -> Routine {
+        for (;;) {
+            ++t;
+            co_await NextFrame();
+        }
+    }(ticks));
     Frames(3);
     EXPECT_EQ(ticks, 4);  // once at start, then once per frame
     probe->SetEnabled(false);
@@ -53,7 +67,12 @@ TEST_F(Routines, ARoutineEndsWithItsBehaviour) {
     EXPECT_EQ(ticks, 4);
     EXPECT_EQ(rt().runningRoutineCount(), 0);
     probe->SetEnabled(true);
-    probe->StartRoutine([](int& t) -> Routine { for (;;) { ++t; co_await NextFrame(); } }(ticks));
+    probe->StartRoutine([](int& t) -> Routine {
+        for (;;) {
+            ++t;
+            co_await NextFrame();
+        }
+    }(ticks));
     Destroy(&probe->sceneObject());
     Frames(2);
     EXPECT_EQ(ticks, 5);
@@ -89,9 +108,20 @@ TEST_F(Routines, StopAllRoutinesFromInsideARoutineIsSafe) {
 TEST_F(Routines, WaitUntilAndFixedStepAndErrors) {
     bool go = false, done = false;
     int fixedSeen = 0;
-    probe->StartRoutine([](bool& g, bool& d) -> Routine { co_await WaitUntil([&g] { return g; }); d = true; }(go, done));
-    probe->StartRoutine([](int& n) -> Routine { for (;;) { co_await NextFixedStep(); ++n; } }(fixedSeen));
-    probe->StartRoutine([]() -> Routine { co_await NextFrame(); throw std::runtime_error("kaput"); }());
+    probe->StartRoutine([](bool& g, bool& d) -> Routine {
+        co_await WaitUntil([&g] { return g; });
+        d = true;
+    }(go, done));
+    probe->StartRoutine([](int& n) -> Routine {
+        for (;;) {
+            co_await NextFixedStep();
+            ++n;
+        }
+    }(fixedSeen));
+    probe->StartRoutine([]() -> Routine {
+        co_await NextFrame();
+        throw std::runtime_error("kaput");
+    }());
     Frames(3);
     EXPECT_FALSE(done);
     EXPECT_EQ(fixedSeen, 3);
@@ -123,7 +153,10 @@ TEST_F(Routines, WaitForRoutineWaitsForRoutinesStartedElsewhereSideBySide) {
     // A routine stopped before its end releases its waiter too.
     RoutineId forever = b->StartRoutine(Mark("never", 100));
     bool released = false;
-    a->StartRoutine([](RoutineId f, bool& r) -> Routine { co_await WaitForRoutine(f); r = true; }(forever, released));
+    a->StartRoutine([](RoutineId f, bool& r) -> Routine {
+        co_await WaitForRoutine(f);
+        r = true;
+    }(forever, released));
     Frames(2);
     EXPECT_FALSE(released);
     b->StopRoutine(forever);

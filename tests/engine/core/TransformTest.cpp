@@ -35,7 +35,9 @@ objects:
 }
 
 TEST_F(Transforms, SetParentKeepsOrResetsTheWorldPose) {
-    LoadSceneText("objects: [{name: P, position: [3, 4], rotation: 30}, {name: A, position: [1, 1]}, {name: B, position: [1, 1]}]");
+    LoadSceneText(
+        "objects: [{name: P, position: [3, 4], rotation: 30}, {name: A, position: [1, 1]}, {name: B, position: [1, "
+        "1]}]");
     auto& p = Find("P")->transform;
     auto& a = Find("A")->transform;
     a.SetParent(&p, true);

@@ -151,72 +151,112 @@ TEST_P(LoaderErrors, RefusesTheFileWithItsPositionAndKeepsTheScene) {
     EXPECT_EQ(rt().roots().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, LoaderErrors, ::testing::Values(
-    BadFile{"syntax", "objects: [{name: A", "bad.yaml:1:"},
-    BadFile{"unknown scene key", "objectz: []", "bad.yaml:1:1: unknown scene key 'objectz'"},
-    BadFile{"unknown object key", "objects:\n  - nmae: A", "bad.yaml:2:5: unknown key 'nmae'"},
-    BadFile{"unknown component", "objects:\n  - components: [Nope]", "bad.yaml:2:18: unknown component 'Nope'"},
-    BadFile{"unknown field", "objects:\n  - components:\n      - FieldProbe: {sped: 1}", "bad.yaml:3:22: unknown field 'sped' on FieldProbe"},
-    BadFile{"private field", "objects:\n  - components: [{FieldProbe: {_secret: 1}}]", "bad.yaml:2:32: field '_secret' of FieldProbe is internal state"},
-    BadFile{"wrong type", "objects:\n  - components: [{FieldProbe: {speed: fast}}]", "bad.yaml:2:39: expected a number"},
-    BadFile{"bad enum", "objects:\n  - components: [{FieldProbe: {flavor: Salty}}]", "unknown value 'Salty' (expected one of: Sweet, Sour, Bitter)"},
-    BadFile{"bad colour", "objects:\n  - components: [{FieldProbe: {tint: \"#12\"}}]", "bad.yaml:2:38: expected a colour"},
-    BadFile{"dangling ref", "objects:\n  - components: [{FieldProbe: {target: {ref: Ghost}}}]", "bad.yaml:2:40: dangling reference 'Ghost'"},
-    BadFile{"ref without component", "objects:\n  - name: A\n  - components: [{FieldProbe: {probe: {ref: A}}}]", "bad.yaml:3:39: reference 'A' has no component"},
-    BadFile{"ambiguous ref", "objects:\n  - name: A\n  - name: A\n  - components: [{FieldProbe: {target: {ref: A}}}]", "reference 'A' matches 2 objects"},
-    BadFile{"missing template", "objects:\n  - template: t/Nope", "bad.yaml:2:15: missing template 't/Nope'"},
-    BadFile{"broken template", "objects:\n  - template: t/Broken", "templates/t/Broken.yaml:3:5: unknown component 'Nope'"},
-    BadFile{"self-including template", "objects:\n  - template: t/Loop", "nest too deep"},
-    BadFile{"missing asset", "objects:\n  - components: [{FieldProbe: {effect: t/Gone}}]", "bad.yaml:2:40: missing asset 't/Gone'"},
-    BadFile{"asset outside assets", "objects:\n  - components: [{FieldProbe: {effect: ../../etc/passwd}}]", "missing asset '../../etc/passwd'"},
-    BadFile{"unknown layer", "objects:\n  - layer: Lava", "bad.yaml:2:12: unknown layer 'Lava'"},
-    BadFile{"unknown tag", "objects:\n  - tag: Boss", "bad.yaml:2:10: unknown tag 'Boss'"},
-    BadFile{"event list operation", "objects:\n  - name: A\n    components:\n      - Probe\n      - FieldProbe: {onHit: [{target: {ref: A}, component: Probe, method: Pong}]}", "Probe has no operation 'Pong'"},
-    BadFile{"event list arg", "objects:\n  - name: A\n    components:\n      - Probe\n      - FieldProbe: {onHit: [{target: {ref: A}, component: Probe, method: Add}]}", "Add needs an argument"},
-    BadFile{"bad set path", "objects:\n  - template: t/Box\n    set: {\"Nope:Probe.label\": x}", "bad.yaml:3:11: 'set' names a missing child 'Nope'"},
-    BadFile{"recursive alias", "objects:\n  - &a {name: x, children: [*a]}", "bad.yaml:2:29: an alias inside the node it refers to"},
-    BadFile{"alias bomb", "a: &a [x, x, x, x, x, x, x, x, x, x]\nb: &b [*a, *a, *a, *a, *a, *a, *a, *a, *a, *a]\n"
-                          "c: &c [*b, *b, *b, *b, *b, *b, *b, *b, *b, *b]\nd: &d [*c, *c, *c, *c, *c, *c, *c, *c, *c, *c]\n"
-                          "e: &e [*d, *d, *d, *d, *d, *d, *d, *d, *d, *d]\nf: &f [*e, *e, *e, *e, *e, *e, *e, *e, *e, *e]\n"
-                          "objects: [*f]", "nodes with every alias expanded"},
-    BadFile{"deep nesting", "objects: [[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]", "nested deeper than 64 levels"},
-    BadFile{"duplicate key", "objects:\n  - name: A\n    name: B", "bad.yaml:3:5: the key 'name' is given twice in one map"},
-    BadFile{"second document", "objects: []\n---\nobjects: []", "bad.yaml:2:1: a second document"},
-    BadFile{"not a number", "objects:\n  - position: [nan, 0]", "bad.yaml:2:16: expected a finite number"},
-    BadFile{"infinite", "objects:\n  - rotation: -inf", "bad.yaml:2:15: expected a finite number"},
-    BadFile{"huge position", "objects:\n  - position: [1e39, 0]", "bad.yaml:2:16: expected a finite number"},
-    BadFile{"huge field", "objects:\n  - components: [{FieldProbe: {speed: 3.4e38}}]", "bad.yaml:2:39: expected a finite number"},
-    BadFile{"control characters in a name", "objects:\n  - name: \"\\e[31mred\"", "bad.yaml:2:11: an object name must be UTF-8 text"},
-    BadFile{"bytes that are not text", "objects:\n  - name: \"\xff\xfe\"", "an object name must be UTF-8 text"},
-    BadFile{"escaped in the message", "objects:\n  - nm\x1b[2Je: A", "unknown key 'nm\\x1b[2Je'"}),
+INSTANTIATE_TEST_SUITE_P(
+    Table, LoaderErrors,
+    ::testing::Values(
+        BadFile{"syntax", "objects: [{name: A", "bad.yaml:1:"},
+        BadFile{"unknown scene key", "objectz: []", "bad.yaml:1:1: unknown scene key 'objectz'"},
+        BadFile{"unknown object key", "objects:\n  - nmae: A", "bad.yaml:2:5: unknown key 'nmae'"},
+        BadFile{"unknown component", "objects:\n  - components: [Nope]", "bad.yaml:2:18: unknown component 'Nope'"},
+        BadFile{"unknown field", "objects:\n  - components:\n      - FieldProbe: {sped: 1}",
+                "bad.yaml:3:22: unknown field 'sped' on FieldProbe"},
+        BadFile{"private field", "objects:\n  - components: [{FieldProbe: {_secret: 1}}]",
+                "bad.yaml:2:32: field '_secret' of FieldProbe is internal state"},
+        BadFile{"wrong type", "objects:\n  - components: [{FieldProbe: {speed: fast}}]",
+                "bad.yaml:2:39: expected a number"},
+        BadFile{"bad enum", "objects:\n  - components: [{FieldProbe: {flavor: Salty}}]",
+                "unknown value 'Salty' (expected one of: Sweet, Sour, Bitter)"},
+        BadFile{"bad colour", "objects:\n  - components: [{FieldProbe: {tint: \"#12\"}}]",
+                "bad.yaml:2:38: expected a colour"},
+        BadFile{"dangling ref", "objects:\n  - components: [{FieldProbe: {target: {ref: Ghost}}}]",
+                "bad.yaml:2:40: dangling reference 'Ghost'"},
+        BadFile{"ref without component", "objects:\n  - name: A\n  - components: [{FieldProbe: {probe: {ref: A}}}]",
+                "bad.yaml:3:39: reference 'A' has no component"},
+        BadFile{"ambiguous ref",
+                "objects:\n  - name: A\n  - name: A\n  - components: [{FieldProbe: {target: {ref: A}}}]",
+                "reference 'A' matches 2 objects"},
+        BadFile{"missing template", "objects:\n  - template: t/Nope", "bad.yaml:2:15: missing template 't/Nope'"},
+        BadFile{"broken template", "objects:\n  - template: t/Broken",
+                "templates/t/Broken.yaml:3:5: unknown component 'Nope'"},
+        BadFile{"self-including template", "objects:\n  - template: t/Loop", "nest too deep"},
+        BadFile{"missing asset", "objects:\n  - components: [{FieldProbe: {effect: t/Gone}}]",
+                "bad.yaml:2:40: missing asset 't/Gone'"},
+        BadFile{"asset outside assets", "objects:\n  - components: [{FieldProbe: {effect: ../../etc/passwd}}]",
+                "missing asset '../../etc/passwd'"},
+        BadFile{"unknown layer", "objects:\n  - layer: Lava", "bad.yaml:2:12: unknown layer 'Lava'"},
+        BadFile{"unknown tag", "objects:\n  - tag: Boss", "bad.yaml:2:10: unknown tag 'Boss'"},
+        BadFile{"event list operation",
+                "objects:\n  - name: A\n    components:\n      - Probe\n      - FieldProbe: {onHit: [{target: {ref: "
+                "A}, component: Probe, method: Pong}]}",
+                "Probe has no operation 'Pong'"},
+        BadFile{"event list arg",
+                "objects:\n  - name: A\n    components:\n      - Probe\n      - FieldProbe: {onHit: [{target: {ref: "
+                "A}, component: Probe, method: Add}]}",
+                "Add needs an argument"},
+        BadFile{"bad set path", "objects:\n  - template: t/Box\n    set: {\"Nope:Probe.label\": x}",
+                "bad.yaml:3:11: 'set' names a missing child 'Nope'"},
+        BadFile{"recursive alias", "objects:\n  - &a {name: x, children: [*a]}",
+                "bad.yaml:2:29: an alias inside the node it refers to"},
+        BadFile{"alias bomb",
+                "a: &a [x, x, x, x, x, x, x, x, x, x]\nb: &b [*a, *a, *a, *a, *a, *a, *a, *a, *a, *a]\n"
+                "c: &c [*b, *b, *b, *b, *b, *b, *b, *b, *b, *b]\nd: &d [*c, *c, *c, *c, *c, *c, *c, *c, *c, *c]\n"
+                "e: &e [*d, *d, *d, *d, *d, *d, *d, *d, *d, *d]\nf: &f [*e, *e, *e, *e, *e, *e, *e, *e, *e, *e]\n"
+                "objects: [*f]",
+                "nodes with every alias expanded"},
+        BadFile{"deep nesting",
+                "objects: "
+                "[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[[]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]"
+                "]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]]",
+                "nested deeper than 64 levels"},
+        BadFile{"duplicate key", "objects:\n  - name: A\n    name: B",
+                "bad.yaml:3:5: the key 'name' is given twice in one map"},
+        BadFile{"second document", "objects: []\n---\nobjects: []", "bad.yaml:2:1: a second document"},
+        BadFile{"not a number", "objects:\n  - position: [nan, 0]", "bad.yaml:2:16: expected a finite number"},
+        BadFile{"infinite", "objects:\n  - rotation: -inf", "bad.yaml:2:15: expected a finite number"},
+        BadFile{"huge position", "objects:\n  - position: [1e39, 0]", "bad.yaml:2:16: expected a finite number"},
+        BadFile{"huge field", "objects:\n  - components: [{FieldProbe: {speed: 3.4e38}}]",
+                "bad.yaml:2:39: expected a finite number"},
+        BadFile{"control characters in a name", "objects:\n  - name: \"\\e[31mred\"",
+                "bad.yaml:2:11: an object name must be UTF-8 text"},
+        BadFile{"bytes that are not text", "objects:\n  - name: \"\xff\xfe\"", "an object name must be UTF-8 text"},
+        BadFile{"escaped in the message", "objects:\n  - nm\x1b[2Je: A", "unknown key 'nm\\x1b[2Je'"}),
     [](const auto& info) {
         std::string n = info.param.what;
-        for (auto& c : n) if (!isalnum(static_cast<unsigned char>(c))) c = '_';
+        for (auto& c : n)
+            if (!isalnum(static_cast<unsigned char>(c))) c = '_';
         return n;
     });
 
 TEST_F(Loader, StateDumpShowsEveryObjectAndField) {
-    LoadSceneText("objects: [{name: A, position: [1, 2], tag: Player, layer: Player, components: [{FieldProbe: {count: 3}}], children: [{name: B, active: false}]}]");
+    LoadSceneText(
+        "objects: [{name: A, position: [1, 2], tag: Player, layer: Player, components: [{FieldProbe: {count: 3}}], "
+        "children: [{name: B, active: false}]}]");
     std::string dump = DumpState(rt());
-    for (const char* s : {"\"path\":\"A\"", "\"path\":\"A/B\"", "\"active\":false", "\"layer\":\"Player\"", "\"tag\":\"Player\"",
-                          "\"count\":3", "\"_secret\":7", "\"type\":\"FieldProbe\"", "\"tint\":\"#ffffffff\""})
+    for (const char* s :
+         {"\"path\":\"A\"", "\"path\":\"A/B\"", "\"active\":false", "\"layer\":\"Player\"", "\"tag\":\"Player\"",
+          "\"count\":3", "\"_secret\":7", "\"type\":\"FieldProbe\"", "\"tint\":\"#ffffffff\""})
         EXPECT_NE(dump.find(s), std::string::npos) << s;
 }
 
 TEST(OptionalBitCodec, ReadsUnsetZeroAndOneAndRefusesAnythingElse) {
     LoadContext ctx("bits.yaml");
-    struct Case { const char* text; std::optional<bool> expected; };
+    struct Case {
+        const char* text;
+        std::optional<bool> expected;
+    };
     for (const Case& c : {Case{"~", std::nullopt}, Case{"unset", std::nullopt}, Case{"Zero", false}, Case{"0", false},
                           Case{"false", false}, Case{"One", true}, Case{"1", true}, Case{"true", true}}) {
-        std::optional<bool> v = c.expected ? std::optional<bool>(!*c.expected) : std::optional<bool>(true);  // not the expected
+        std::optional<bool> v =
+            c.expected ? std::optional<bool>(!*c.expected) : std::optional<bool>(true);  // not the expected
         Codec<std::optional<bool>>::Read(YAML::Load(c.text), v, ctx);
         EXPECT_EQ(v, c.expected) << c.text;
     }
     std::optional<bool> v;
     EXPECT_THROW(Codec<std::optional<bool>>::Read(YAML::Load("2"), v, ctx), DataError);
     EXPECT_THROW(Codec<std::optional<bool>>::Read(YAML::Load("[1]"), v, ctx), DataError);
-    for (const auto& [value, json] : {std::pair{std::optional<bool>{}, "null"}, std::pair{std::optional<bool>{false}, "\"Zero\""},
-                                      std::pair{std::optional<bool>{true}, "\"One\""}}) {
+    for (const auto& [value, json] :
+         {std::pair{std::optional<bool>{}, "null"}, std::pair{std::optional<bool>{false}, "\"Zero\""},
+          std::pair{std::optional<bool>{true}, "\"One\""}}) {
         JsonWriter w;
         Codec<std::optional<bool>>::Write(w, value);
         EXPECT_EQ(w.str(), json);

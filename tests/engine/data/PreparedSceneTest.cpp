@@ -23,8 +23,9 @@ protected:
         dir = std::filesystem::temp_directory_path() / ("gc_prepared_" + std::to_string(::getpid()));
         std::filesystem::create_directories(dir);
         Write("Start.yaml", "objects:\n  - name: Old\n");
-        Write("Next.yaml", "objects:\n  - name: Fresh\n    components: [{Probe: {label: fresh}}]\n"
-                           "  - name: Fresh2\n");
+        Write("Next.yaml",
+              "objects:\n  - name: Fresh\n    components: [{Probe: {label: fresh}}]\n"
+              "  - name: Fresh2\n");
         Write("Other.yaml", "objects:\n  - name: Elsewhere\n");
         Write("Broken.yaml", "objects:\n  - name: Half\n    components: [{AudioSource: {clip: sfx/no_such_sound}}]\n");
         ASSERT_TRUE(Scenes::Load(Path("Start.yaml")));
@@ -38,7 +39,8 @@ protected:
     std::string Path(const std::string& rel) const { return (dir / rel).string(); }
     // The frames of a fade: real time passes while the builder works.
     void WaitForBuild() {
-        for (int i = 0; i < 500 && Scenes::IsPreparing(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        for (int i = 0; i < 500 && Scenes::IsPreparing(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
         ASSERT_FALSE(Scenes::IsPreparing());
     }
 };

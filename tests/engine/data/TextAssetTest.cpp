@@ -12,13 +12,15 @@ namespace {
 using engine::TextAsset;
 
 TEST(TextAsset, CleanTextKeepsEveryByteButALeadingByteOrderMark) {
-    struct Case { const char* name; std::string bytes, text; };
-    for (const Case& c : {Case{"plain", "Hello\r\nworld\n", "Hello\r\nworld\n"},
-                          Case{"byte-order mark", "\xEF\xBB\xBFHello", "Hello"},
-                          Case{"mark only once", "\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},
-                          Case{"Chinese", "你好，世界", "你好，世界"},
-                          Case{"four-byte", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
-                          Case{"empty", "", ""}}) {
+    struct Case {
+        const char* name;
+        std::string bytes, text;
+    };
+    for (const Case& c :
+         {Case{"plain", "Hello\r\nworld\n", "Hello\r\nworld\n"}, Case{"byte-order mark", "\xEF\xBB\xBFHello", "Hello"},
+          Case{"mark only once", "\xEF\xBB\xBF\xEF\xBB\xBFx", "\xEF\xBB\xBFx"},
+          Case{"Chinese", "你好，世界", "你好，世界"}, Case{"four-byte", "\xF0\x9F\x98\x80", "\xF0\x9F\x98\x80"},
+          Case{"empty", "", ""}}) {
         SCOPED_TRACE(c.name);
         std::string error;
         auto a = TextAsset::FromBytes(c.bytes, "dialogs/x.txt", error);
@@ -28,14 +30,16 @@ TEST(TextAsset, CleanTextKeepsEveryByteButALeadingByteOrderMark) {
 }
 
 TEST(TextAsset, RefusesTextThatIsNotUtf8AtItsLineAndColumn) {
-    struct Case { const char* name; std::string bytes, where; };
-    for (const Case& c : {Case{"stray continuation byte", "ok\nab\x80", "x.txt:2:3:"},
-                          Case{"cut-off sequence at the end", "你\xE5\xA5", "x.txt:1:2:"},
-                          Case{"overlong slash", "\xC0\xAF", "x.txt:1:1:"},
-                          Case{"overlong three-byte", "\xE0\x80\xAF", "x.txt:1:1:"},
-                          Case{"surrogate", "a\xED\xA0\x80", "x.txt:1:2:"},
-                          Case{"past U+10FFFF", "\xF4\x90\x80\x80", "x.txt:1:1:"},
-                          Case{"Latin-1", "caf\xE9\n", "x.txt:1:4:"}}) {
+    struct Case {
+        const char* name;
+        std::string bytes, where;
+    };
+    for (const Case& c :
+         {Case{"stray continuation byte", "ok\nab\x80", "x.txt:2:3:"},
+          Case{"cut-off sequence at the end", "你\xE5\xA5", "x.txt:1:2:"},
+          Case{"overlong slash", "\xC0\xAF", "x.txt:1:1:"}, Case{"overlong three-byte", "\xE0\x80\xAF", "x.txt:1:1:"},
+          Case{"surrogate", "a\xED\xA0\x80", "x.txt:1:2:"}, Case{"past U+10FFFF", "\xF4\x90\x80\x80", "x.txt:1:1:"},
+          Case{"Latin-1", "caf\xE9\n", "x.txt:1:4:"}}) {
         SCOPED_TRACE(c.name);
         std::string error;
         EXPECT_FALSE(TextAsset::FromBytes(c.bytes, "x.txt", error));

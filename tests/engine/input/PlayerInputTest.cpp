@@ -92,7 +92,9 @@ public:
     REFLECT_TYPE(DialogOpener)
 };
 REGISTER_COMPONENT(DialogOpener)
-void DialogOpener::Reflect(engine::TypeBuilder<DialogOpener>& t) { t.Operation("OnInteract", &DialogOpener::OnInteract); }
+void DialogOpener::Reflect(engine::TypeBuilder<DialogOpener>& t) {
+    t.Operation("OnInteract", &DialogOpener::OnInteract);
+}
 
 namespace {
 
@@ -126,12 +128,12 @@ objects:
 
 TEST_F(PlayerInputTest, ScriptButtonsSendPressAndReleaseOnceEachAboveHalf) {
     Script(
-        "2 Jump 0.5\n"    // not above 0.5: nothing
-        "3 Jump 1\n"      // press
-        "4 Jump 1\n"      // unchanged
-        "5 Jump 0.6\n"    // still pressed: nothing
-        "6 Jump 0.3\n"    // release, with its value
-        "7 Jump 0\n");    // already released
+        "2 Jump 0.5\n"  // not above 0.5: nothing
+        "3 Jump 1\n"    // press
+        "4 Jump 1\n"    // unchanged
+        "5 Jump 0.6\n"  // still pressed: nothing
+        "6 Jump 0.3\n"  // release, with its value
+        "7 Jump 0\n");  // already released
     Frames(8);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"3 Jump=1", "6 Jump=0.3"}));
     EXPECT_EQ(Get<JumpCounter>("Hero")->presses, 1);
@@ -145,11 +147,12 @@ TEST_F(PlayerInputTest, MoveIsSentOnEveryChangeOfItsValue) {
 
 TEST_F(PlayerInputTest, KeysDriveTheBoundActionsAndTheirComposites) {
     // D and W together make a diagonal of length 1; the arrows are a second composite of the same action.
-    Script("2 key D down\n3 key W down\n4 key D up\n5 key W up\n6 key LeftArrow down\n7 key Space down\n8 key K down\n"
-           "9 key Space up\n10 key K up\n");
+    Script(
+        "2 key D down\n3 key W down\n4 key D up\n5 key W up\n6 key LeftArrow down\n7 key Space down\n8 key K down\n"
+        "9 key Space up\n10 key K up\n");
     Frames(11);
     EXPECT_EQ(Calls(), (std::vector<std::string>{"2 Move=1", "3 Move=0.707107,0.707107", "4 Move=0,1", "5 Move=0",
-                                                  "6 Move=-1", "7 Jump=1", "10 Jump=0"}));
+                                                 "6 Move=-1", "7 Jump=1", "10 Jump=0"}));
 }
 
 TEST_F(PlayerInputTest, KeyboardKnowsPressedAndReleasedThisFrame) {
@@ -327,9 +330,10 @@ TEST_F(PlayerInputTest, ScriptSectionsCountFromTheirScenesFirstFrameAndQuitEndsT
     EXPECT_EQ(Calls().size(), 2u);
     EXPECT_FALSE(rt().quitRequested());
 
-    LoadSceneText("scene: Second\nobjects:\n  - name: Hero\n    components:\n      - PlayerInput: {}\n"
-                  "      - InputProbe: {}\n",
-                  "Second");
+    LoadSceneText(
+        "scene: Second\nobjects:\n  - name: Hero\n    components:\n      - PlayerInput: {}\n"
+        "      - InputProbe: {}\n",
+        "Second");
     probe = Get<InputProbe>("Hero");
     ASSERT_NE(probe, nullptr);
     Frames(1);

@@ -4,8 +4,8 @@
 
 #include <limits>
 
-#include "engine/core/Time.h"
 #include "PhysicsFixture.h"
+#include "engine/core/Time.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CircleCollider.h"
 #include "engine/physics/EdgeCollider.h"
@@ -22,8 +22,10 @@ objects:
   - name: Hero
     position: [0, 5]
     components:
-      - Body: {mass: )" + std::to_string(mass) + R"(, gravityScale: 0, freezeRotation: true}
-      - BoxCollider: {size: [)" + std::to_string(size.x) + ", " + std::to_string(size.y) + R"(]}
+      - Body: {mass: )" +
+                      std::to_string(mass) + R"(, gravityScale: 0, freezeRotation: true}
+      - BoxCollider: {size: [)" +
+                      std::to_string(size.x) + ", " + std::to_string(size.y) + R"(]}
 )");
     }
 };
@@ -85,8 +87,13 @@ TEST_F(BodyTest, TransformMovedByCodeTeleportsTheBodyAndKeepsItsVelocity) {
         const char* how;
         std::function<void(Transform&)> apply;
     };
-    for (const Move& m : {Move{"SetPosition", [](Transform& t) { t.SetPosition(Vec2{-7, 3}); }},
-                          Move{"localPosition", [](Transform& t) { t.localPosition = {-7, 3, 0}; }}}) {
+    for (const Move& m : {Move{"SetPosition",
+                               [](Transform& t) {
+                                   t.SetPosition(Vec2{-7, 3});
+                               }},
+                          Move{"localPosition", [](Transform& t) {
+                                   t.localPosition = {-7, 3, 0};
+                               }}}) {
         SCOPED_TRACE(m.how);
         Floating(1);
         Body* body = BodyOf("Hero");

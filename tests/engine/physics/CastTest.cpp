@@ -36,8 +36,8 @@ objects:
 struct CastCase {
     const char* name;
     std::function<RaycastHit(LayerMask)> cast;
-    const char* mask;       // "both", "wall"
-    const char* expect;     // object hit, or nullptr for a miss
+    const char* mask;    // "both", "wall"
+    const char* expect;  // object hit, or nullptr for a miss
     float distance;
 };
 
@@ -62,25 +62,83 @@ TEST_P(CastTable, FirstHitAlongTheWay) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Casts, CastTable,
-    ::testing::Values(
-        CastCase{"RayNear", [](LayerMask m) { return Physics::Raycast({0, 0}, {1, 0}, 20, m); }, "both", "Near", 4.5f},
-        CastCase{"RayUnnormalisedDir", [](LayerMask m) { return Physics::Raycast({0, 0.2f}, {3, 0}, 20, m); }, "both", "Near", 4.5f},
-        CastCase{"RayMaskSkipsNear", [](LayerMask m) { return Physics::Raycast({0, 0}, {1, 0}, 20, m); }, "wall", "Far", 9.5f},
-        CastCase{"RayTooShort", [](LayerMask m) { return Physics::Raycast({0, 0}, {1, 0}, 4.4f, m); }, "both", nullptr, 0},
-        CastCase{"RayFromInside", [](LayerMask m) { return Physics::Raycast({5, 0}, {1, 0}, 20, m); }, "both", "Near", 0},
-        CastCase{"RayWrongWay", [](LayerMask m) { return Physics::Raycast({0, 0}, {-1, 0}, 20, m); }, "both", nullptr, 0},
-        CastCase{"RayZeroDir", [](LayerMask m) { return Physics::Raycast({0, 0}, {0, 0}, 20, m); }, "both", nullptr, 0},
-        CastCase{"BoxNear", [](LayerMask m) { return Physics::BoxCast({0, 0}, {1, 1}, 0, {1, 0}, 20, m); }, "both", "Near", 4.f},
-        CastCase{"BoxGrazesCorner", [](LayerMask m) { return Physics::BoxCast({0, 0.9f}, {1, 1}, 0, {1, 0}, 20, m); }, "both", "Near", 4.f},
-        CastCase{"BoxMask", [](LayerMask m) { return Physics::BoxCast({0, 0}, {1, 1}, 0, {1, 0}, 20, m); }, "wall", "Far", 9.f},
-        CastCase{"BoxRotated45", [](LayerMask m) { return Physics::BoxCast({0, 0}, {1, 1}, 45, {1, 0}, 20, m); }, "both", "Near", 4.5f - 0.7071f},
-        CastCase{"BoxStartsOverlapping", [](LayerMask m) { return Physics::BoxCast({4.2f, 0}, {1, 1}, 0, {1, 0}, 20, m); }, "both", "Near", 0},
-        CastCase{"BoxPassesAbove", [](LayerMask m) { return Physics::BoxCast({0, 1.2f}, {1, 1}, 0, {1, 0}, 20, m); }, "both", nullptr, 0},
-        CastCase{"CircleNear", [](LayerMask m) { return Physics::CircleCast({0, 0}, 0.5f, {1, 0}, 20, m); }, "both", "Near", 4.f},
-        CastCase{"CircleShort", [](LayerMask m) { return Physics::CircleCast({0, 0}, 0.5f, {1, 0}, 3.9f, m); }, "both", nullptr, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Casts, CastTable,
+                         ::testing::Values(CastCase{"RayNear",
+                                                    [](LayerMask m) {
+                                                        return Physics::Raycast({0, 0}, {1, 0}, 20, m);
+                                                    },
+                                                    "both", "Near", 4.5f},
+                                           CastCase{"RayUnnormalisedDir",
+                                                    [](LayerMask m) {
+                                                        return Physics::Raycast({0, 0.2f}, {3, 0}, 20, m);
+                                                    },
+                                                    "both", "Near", 4.5f},
+                                           CastCase{"RayMaskSkipsNear",
+                                                    [](LayerMask m) {
+                                                        return Physics::Raycast({0, 0}, {1, 0}, 20, m);
+                                                    },
+                                                    "wall", "Far", 9.5f},
+                                           CastCase{"RayTooShort",
+                                                    [](LayerMask m) {
+                                                        return Physics::Raycast({0, 0}, {1, 0}, 4.4f, m);
+                                                    },
+                                                    "both", nullptr, 0},
+                                           CastCase{"RayFromInside",
+                                                    [](LayerMask m) {
+                                                        return Physics::Raycast({5, 0}, {1, 0}, 20, m);
+                                                    },
+                                                    "both", "Near", 0},
+                                           CastCase{"RayWrongWay",
+                                                    [](LayerMask m) {
+                                                        return Physics::Raycast({0, 0}, {-1, 0}, 20, m);
+                                                    },
+                                                    "both", nullptr, 0},
+                                           CastCase{"RayZeroDir",
+                                                    [](LayerMask m) {
+                                                        return Physics::Raycast({0, 0}, {0, 0}, 20, m);
+                                                    },
+                                                    "both", nullptr, 0},
+                                           CastCase{"BoxNear",
+                                                    [](LayerMask m) {
+                                                        return Physics::BoxCast({0, 0}, {1, 1}, 0, {1, 0}, 20, m);
+                                                    },
+                                                    "both", "Near", 4.f},
+                                           CastCase{"BoxGrazesCorner",
+                                                    [](LayerMask m) {
+                                                        return Physics::BoxCast({0, 0.9f}, {1, 1}, 0, {1, 0}, 20, m);
+                                                    },
+                                                    "both", "Near", 4.f},
+                                           CastCase{"BoxMask",
+                                                    [](LayerMask m) {
+                                                        return Physics::BoxCast({0, 0}, {1, 1}, 0, {1, 0}, 20, m);
+                                                    },
+                                                    "wall", "Far", 9.f},
+                                           CastCase{"BoxRotated45",
+                                                    [](LayerMask m) {
+                                                        return Physics::BoxCast({0, 0}, {1, 1}, 45, {1, 0}, 20, m);
+                                                    },
+                                                    "both", "Near", 4.5f - 0.7071f},
+                                           CastCase{"BoxStartsOverlapping",
+                                                    [](LayerMask m) {
+                                                        return Physics::BoxCast({4.2f, 0}, {1, 1}, 0, {1, 0}, 20, m);
+                                                    },
+                                                    "both", "Near", 0},
+                                           CastCase{"BoxPassesAbove",
+                                                    [](LayerMask m) {
+                                                        return Physics::BoxCast({0, 1.2f}, {1, 1}, 0, {1, 0}, 20, m);
+                                                    },
+                                                    "both", nullptr, 0},
+                                           CastCase{"CircleNear",
+                                                    [](LayerMask m) {
+                                                        return Physics::CircleCast({0, 0}, 0.5f, {1, 0}, 20, m);
+                                                    },
+                                                    "both", "Near", 4.f},
+                                           CastCase{"CircleShort",
+                                                    [](LayerMask m) {
+                                                        return Physics::CircleCast({0, 0}, 0.5f, {1, 0}, 3.9f, m);
+                                                    },
+                                                    "both", nullptr, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(CastTest, CircleCastDownReportsTheTopFace) {
     RaycastHit hit = Physics::CircleCast({5, 3}, 0.1f, {0, -1}, 5, Mask({"Ground"}));

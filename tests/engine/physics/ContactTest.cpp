@@ -15,9 +15,9 @@ class ContactTest : public gctest::PhysicsFixture {};
 
 struct NormalCase {
     const char* name;
-    Vec2 gravity;      // pulls the box onto the surface
-    Vec2 surfaceAt;    // centre of a 4x4 surface block; the box starts at the origin
-    Vec2 normal;       // expected, seen from the box
+    Vec2 gravity;    // pulls the box onto the surface
+    Vec2 surfaceAt;  // centre of a 4x4 surface block; the box starts at the origin
+    Vec2 normal;     // expected, seen from the box
 };
 
 class NormalTest : public ContactTest, public ::testing::WithParamInterface<NormalCase> {};
@@ -29,7 +29,8 @@ TEST_P(NormalTest, NormalPointsFromTheTouchedColliderTowardTheBody) {
 objects:
   - name: Surface
     layer: Ground
-    position: [)" + std::to_string(c.surfaceAt.x) + ", " + std::to_string(c.surfaceAt.y) + R"(]
+    position: [)" +
+                  std::to_string(c.surfaceAt.x) + ", " + std::to_string(c.surfaceAt.y) + R"(]
     components: [{BoxCollider: {size: [4, 4]}}]
   - name: Box
     layer: Player
@@ -109,9 +110,9 @@ objects:
     EXPECT_EQ(seen.collider, Get<BoxCollider>("Floor"));
     EXPECT_EQ(seen.otherCollider, Get<CircleCollider>("Ball"));
     ASSERT_EQ(seen.contactCount, 1);
-    EXPECT_NEAR(seen.contacts[0].normal.y, 1, 1e-4f);               // toward the ball
+    EXPECT_NEAR(seen.contacts[0].normal.y, 1, 1e-4f);                   // toward the ball
     EXPECT_NEAR(floor->collisions[0].contacts[0].normal.y, -1, 1e-4f);  // toward the floor
-    EXPECT_GT(seen.relativeVelocity.y, 0.5f);  // the floor comes up at the falling ball
+    EXPECT_GT(seen.relativeVelocity.y, 0.5f);                           // the floor comes up at the falling ball
     EXPECT_EQ(ball->collisionExit, 0);
 
     BodyOf("Ball")->SetVelocity({0, 8});

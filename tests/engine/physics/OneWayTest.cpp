@@ -29,7 +29,8 @@ tiles:
 objects:
   - name: Hero
     layer: Player
-    position: [)" + std::to_string(hero.x) + ", " + std::to_string(hero.y) + R"(]
+    position: [)" + std::to_string(hero.x) +
+                      ", " + std::to_string(hero.y) + R"(]
     components:
       - Body: {freezeRotation: true}
       - BoxCollider: {size: [0.8, 1.8], friction: 0}

@@ -17,7 +17,7 @@ namespace gctest {
 class ContactLog : public engine::Behaviour {
 public:
     int triggerEnter = 0, triggerStay = 0, triggerExit = 0, collisionEnter = 0, collisionExit = 0;
-    std::vector<std::string> events;          ///< "TriggerEnter:OtherName" in arrival order
+    std::vector<std::string> events;            ///< "TriggerEnter:OtherName" in arrival order
     std::vector<engine::Collision> collisions;  ///< every OnCollisionEnter/Exit argument
     std::function<void(ContactLog&, engine::Collider&)> onTriggerEnter, onTriggerStay, onTriggerExit;
     std::function<void(ContactLog&, const engine::Collision&)> onCollisionEnter;

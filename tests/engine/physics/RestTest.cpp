@@ -82,12 +82,36 @@ TEST_F(RestTest, AStaticColliderFollowsChangesToItsObjectParentsAndValues) {
     };
     const Case cases[] = {
         {"nothing", [] {}, 5.5f},
-        {"its position", [this] { Find("Holder/Wall")->transform.SetPosition(Vec2{9, 5}); }, 8.5f},
-        {"its local position", [this] { Find("Holder/Wall")->transform.SetLocalPosition({3, 5, 0}); }, 2.5f},
-        {"its parent's position", [this] { Find("Holder")->transform.SetPosition(Vec2{-2, 0}); }, 3.5f},
-        {"its parent's scale", [this] { Find("Holder")->transform.SetLocalScale({0.5f, 1, 1}); }, 2.75f},
-        {"its size", [this] { Get<BoxCollider>("Holder/Wall")->SetSize({3, 1}); }, 4.5f},
-        {"its offset", [this] { Get<BoxCollider>("Holder/Wall")->SetOffset({-2, 0}); }, 3.5f},
+        {"its position",
+         [this] {
+             Find("Holder/Wall")->transform.SetPosition(Vec2{9, 5});
+         },
+         8.5f},
+        {"its local position",
+         [this] {
+             Find("Holder/Wall")->transform.SetLocalPosition({3, 5, 0});
+         },
+         2.5f},
+        {"its parent's position",
+         [this] {
+             Find("Holder")->transform.SetPosition(Vec2{-2, 0});
+         },
+         3.5f},
+        {"its parent's scale",
+         [this] {
+             Find("Holder")->transform.SetLocalScale({0.5f, 1, 1});
+         },
+         2.75f},
+        {"its size",
+         [this] {
+             Get<BoxCollider>("Holder/Wall")->SetSize({3, 1});
+         },
+         4.5f},
+        {"its offset",
+         [this] {
+             Get<BoxCollider>("Holder/Wall")->SetOffset({-2, 0});
+         },
+         3.5f},
         {"its layer", [this] { Find("Holder/Wall")->SetLayer(Layer("Default")); }, -1},
     };
     for (const Case& c : cases) {

@@ -48,18 +48,15 @@ TEST_P(MergeTable, CellsMergeIntoFewBoxes) {
     EXPECT_EQ(physics().colliderCount(), GetParam().colliders);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Shapes, MergeTable,
-    ::testing::Values(MergeCase{"Floor10", "##########", 1},
-                      MergeCase{"LShape", "#.\n#.\n##", 2},
-                      MergeCase{"Block3x3", "###\n###\n###", 1},
-                      MergeCase{"Gap", "##.##", 2},
-                      MergeCase{"ArtDoesNotSplit", "##XX##", 1},
-                      MergeCase{"LayersSplit", "##||##", 3},
-                      MergeCase{"WallsAndFloor", "|..|\n|..|\n####", 3},
-                      MergeCase{"StackedPlatformsStayRuns", "===\n===", 2},
-                      MergeCase{"Empty", "....", 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Shapes, MergeTable,
+                         ::testing::Values(MergeCase{"Floor10", "##########", 1}, MergeCase{"LShape", "#.\n#.\n##", 2},
+                                           MergeCase{"Block3x3", "###\n###\n###", 1}, MergeCase{"Gap", "##.##", 2},
+                                           MergeCase{"ArtDoesNotSplit", "##XX##", 1},
+                                           MergeCase{"LayersSplit", "##||##", 3},
+                                           MergeCase{"WallsAndFloor", "|..|\n|..|\n####", 3},
+                                           MergeCase{"StackedPlatformsStayRuns", "===\n===", 2},
+                                           MergeCase{"Empty", "....", 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(TileCollidersTest, BoxesArePlacedFromTheOriginOnTheirLayer) {
     Tiles("|....\n|.==.\n#####", "[-2, 3]");

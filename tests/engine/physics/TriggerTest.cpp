@@ -20,7 +20,8 @@ objects:
     layer: IsTrigger
     components: [{BoxCollider: {size: [2, 2], isTrigger: true}}]
   - name: Mover
-    position: [)" + std::to_string(moverX) + R"(, 0]
+    position: [)" + std::to_string(moverX) +
+                      R"(, 0]
     components: [{Body: {gravityScale: 0}}]
     children:
       - name: Feet
@@ -122,8 +123,8 @@ TEST_F(TriggerTest, CallbacksMaySpawnReLayerAndDisableThemselves) {
     };
     FixedSteps(1);
     EXPECT_EQ(spawned, 1);
-    EXPECT_EQ(area->triggerStay, 0);   // its collider went away inside the callback
-    EXPECT_EQ(feet->triggerExit, 1);   // and the feet heard so in the same dispatch
+    EXPECT_EQ(area->triggerStay, 0);  // its collider went away inside the callback
+    EXPECT_EQ(feet->triggerExit, 1);  // and the feet heard so in the same dispatch
     FixedSteps(1);
     EXPECT_EQ(feet->triggerEnter, 2);  // the spawned trigger
     EXPECT_EQ(feet->events.back(), "TriggerEnter:Extra");

@@ -18,8 +18,9 @@ namespace gctest {
 class ArtFixture : public EngineFixture {
 protected:
     void SetUp() override {
-        root_ = std::filesystem::temp_directory_path() /
-                ("gc_render_" + std::to_string(::getpid()) + "_" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        root_ =
+            std::filesystem::temp_directory_path() / ("gc_render_" + std::to_string(::getpid()) + "_" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(root_);
         std::filesystem::create_directories(root_ / "art");
         std::filesystem::create_directories(root_ / "materials");
@@ -33,11 +34,13 @@ protected:
     }
 
     /// Writes art/NAME.png from rows of pixels (0xAARRGGBB, row 0 at the top) and its index.
-    void WriteSheet(const std::string& name, int w, int h, const std::vector<uint32_t>& pixels, const std::string& framesYaml) {
+    void WriteSheet(const std::string& name, int w, int h, const std::vector<uint32_t>& pixels,
+                    const std::string& framesYaml) {
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x] =
+                reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
+                                            static_cast<ptrdiff_t>(y) * s->pitch)[x] =
                     pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
         IMG_SavePNG(s, (root_ / "art" / (name + ".png")).string().c_str());
         SDL_FreeSurface(s);
@@ -49,7 +52,12 @@ protected:
         const uint32_t R = 0xffff0000, B = 0xff0000ff, G = 0xff00ff00, W = 0xffffffff;
         std::vector<uint32_t> px(size_t{64} * 16);
         for (int y = 0; y < 16; ++y)
-            for (int x = 0; x < 64; ++x) px[static_cast<size_t>(y) * 64 + static_cast<size_t>(x)] = x < 16 ? R : x < 32 ? B : x < 40 ? R : x < 48 ? G : W;
+            for (int x = 0; x < 64; ++x)
+                px[static_cast<size_t>(y) * 64 + static_cast<size_t>(x)] = x < 16   ? R
+                                                                           : x < 32 ? B
+                                                                           : x < 40 ? R
+                                                                           : x < 48 ? G
+                                                                                    : W;
         WriteSheet("solid", 64, 16, px,
                    "  red: {rect: [0, 0, 16, 16], pivot: [0.5, 0.5]}\n"
                    "  blue: {rect: [16, 0, 16, 16], pivot: [0.5, 0.5]}\n"

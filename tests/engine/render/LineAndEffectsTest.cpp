@@ -22,13 +22,17 @@ Gradient Step(float percentage, Color start, Color base) {
 }
 
 TEST(GradientTest, StepModeGivesEachPointTheFirstKeyAtOrAfterIt) {
-    struct Case { float percentage, t; Color expected; };
+    struct Case {
+        float percentage, t;
+        Color expected;
+    };
     const Color s{1, 0, 0}, b{0, 0, 1};
     const Case cases[] = {
-        {0.5f, 0.f, s}, {0.5f, 0.5f, s}, {0.5f, 0.51f, b}, {0.5f, 1.f, b},
-        {1.f, 0.99f, s}, {1.f, 1.f, s}, {0.f, 0.f, s}, {0.f, 0.01f, b}, {0.5f, -3.f, s}, {0.5f, 7.f, b},
+        {0.5f, 0.f, s}, {0.5f, 0.5f, s}, {0.5f, 0.51f, b}, {0.5f, 1.f, b},  {1.f, 0.99f, s},
+        {1.f, 1.f, s},  {0.f, 0.f, s},   {0.f, 0.01f, b},  {0.5f, -3.f, s}, {0.5f, 7.f, b},
     };
-    for (auto& c : cases) EXPECT_EQ(Step(c.percentage, s, b).Evaluate(c.t), c.expected) << c.percentage << " at " << c.t;
+    for (auto& c : cases)
+        EXPECT_EQ(Step(c.percentage, s, b).Evaluate(c.t), c.expected) << c.percentage << " at " << c.t;
 }
 
 TEST(GradientTest, BlendModeInterpolatesColourAndAlpha) {

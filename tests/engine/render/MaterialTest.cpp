@@ -16,11 +16,13 @@ protected:
         ArtFixture::SetUp();
         WriteBasicArt();
         // The outline's colour comes from its texture: a blue swatch.
-        WriteFile("materials/outline.yaml", "shader: Outline\nfloats: {_OutlineAlpha: 1}\ntextures: {_OutlineTex: solid/blue}\n");
+        WriteFile("materials/outline.yaml",
+                  "shader: Outline\nfloats: {_OutlineAlpha: 1}\ntextures: {_OutlineTex: solid/blue}\n");
         WriteFile("materials/flash.yaml", "shader: Flash\n");
     }
     SpriteRenderer* OneSprite(const std::string& fields) {
-        LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/red, " + fields + "}]}\n");
+        LoadSceneText(std::string(kCamera) +
+                      "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/red, " + fields + "}]}\n");
         Frames(1);
         return Get<SpriteRenderer>("S");
     }
@@ -69,7 +71,11 @@ TEST_F(MaterialTest, ParametersByIdAndByNameAgreeAndUnsetOnesGiveTheFallback) {
 }
 
 TEST_F(MaterialTest, LoaderRefusesMistakesWithTheirPlace) {
-    struct Case { const char* name; const char* text; const char* error; };
+    struct Case {
+        const char* name;
+        const char* text;
+        const char* error;
+    };
     const Case cases[] = {
         {"bad", "shader: Glow\n", "materials/bad.yaml:1:9: unknown shader 'Glow'"},
         {"typo", "shader: Flash\nflaots: {}\n", "materials/typo.yaml:2:1: unknown key 'flaots'"},
@@ -103,7 +109,10 @@ TEST_F(MaterialTest, OutlineRingShowsOnlyWhileItsAlphaIsUp) {
 }
 
 TEST_F(MaterialTest, FadeCoversTheScreenByItsAmount) {
-    struct Case { float amount; float redLeft; };
+    struct Case {
+        float amount;
+        float redLeft;
+    };
     const Case cases[] = {{-0.1f, 0}, {1.0f, 1}, {0.45f, 0.5f}, {-1.f, 0}, {2.f, 1}};
     auto* sr = OneSprite("");
     auto* cover = rt().CreateObject("Cover")->AddComponent<SpriteRenderer>();
@@ -117,7 +126,9 @@ TEST_F(MaterialTest, FadeCoversTheScreenByItsAmount) {
 }
 
 TEST_F(MaterialTest, WireOnASpriteDrawsUpToItsFillAndBlendsItsColour) {
-    LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/white, drawMode: Tiled, size: [4, 1]}]}\n");
+    LoadSceneText(std::string(kCamera) +
+                  "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/white, drawMode: Tiled, size: "
+                  "[4, 1]}]}\n");
     auto* sr = Get<SpriteRenderer>("S");
     sr->material = std::make_shared<Material>("Wire");
     auto& m = *sr->material;

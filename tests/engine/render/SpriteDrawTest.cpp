@@ -35,7 +35,9 @@ objects:
     SDL_FreeSurface(raw);
     EXPECT_EQ(s->w, 1280);
     EXPECT_EQ(s->h, 720);
-    auto at = [&](int x, int y) { return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x]; };
+    auto at = [&](int x, int y) {
+        return reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x];
+    };
     // World (2, 1) is 144 px right of and 72 px above the centre; the unit square spans +-36 px.
     EXPECT_EQ(at(640 + 144, 360 - 72) & 0xffffff, 0xff0000u);
     EXPECT_EQ(at(640 + 144 + 30, 360 - 72 - 30) & 0xffffff, 0xff0000u);
@@ -76,9 +78,11 @@ TEST_F(SpriteDrawTest, OverlapFollowsSortingOrderThenDepthThenHierarchy) {
     for (const auto& c : cases) {
         auto entry = [](const char* name, const char* sprite, int order, float z) {
             return std::string("  - {name: ") + name + ", position: [0, 0, " + std::to_string(z) +
-                   "], components: [SpriteRenderer: {sprite: " + sprite + ", sortingOrder: " + std::to_string(order) + "}]}\n";
+                   "], components: [SpriteRenderer: {sprite: " + sprite + ", sortingOrder: " + std::to_string(order) +
+                   "}]}\n";
         };
-        std::string red = entry("Red", "solid/red", c.redOrder, c.redZ), blue = entry("Blue", "solid/blue", c.blueOrder, c.blueZ);
+        std::string red = entry("Red", "solid/red", c.redOrder, c.redZ),
+                    blue = entry("Blue", "solid/blue", c.blueOrder, c.blueZ);
         LoadSceneText(std::string(kCamera) + "objects:\n" + (c.redFirstInHierarchy ? red + blue : blue + red));
         Frames(1);
         Color got = PixelAt(0, 0);
@@ -87,19 +91,25 @@ TEST_F(SpriteDrawTest, OverlapFollowsSortingOrderThenDepthThenHierarchy) {
 }
 
 TEST_F(SpriteDrawTest, FlipAndNegativeScaleMirrorTheSprite) {
-    struct Case { const char* extra; Color left, right; };
+    struct Case {
+        const char* extra;
+        Color left, right;
+    };
     const Case cases[] = {
         {"", kRed, kGreen},
         {"flipX: true", kGreen, kRed},
         {"flipY: true", kRed, kGreen},
     };
     for (const auto& c : cases) {
-        LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/split, " + c.extra + "}]}\n");
+        LoadSceneText(std::string(kCamera) +
+                      "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/split, " + c.extra +
+                      "}]}\n");
         Frames(1);
         EXPECT_TRUE(Near(PixelAt(-0.25f, 0), c.left)) << c.extra << " left " << Str(PixelAt(-0.25f, 0));
         EXPECT_TRUE(Near(PixelAt(0.25f, 0), c.right)) << c.extra << " right";
     }
-    LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, scale: [-2, 2], components: [SpriteRenderer: {sprite: solid/split}]}\n");
+    LoadSceneText(std::string(kCamera) +
+                  "objects:\n  - {name: S, scale: [-2, 2], components: [SpriteRenderer: {sprite: solid/split}]}\n");
     Frames(1);
     EXPECT_TRUE(Near(PixelAt(-0.75f, 0), kGreen));
     EXPECT_TRUE(Near(PixelAt(0.75f, 0), kRed));
@@ -150,7 +160,8 @@ objects:
 }
 
 TEST_F(SpriteDrawTest, OverlayPassesDrawAboveTheWorldInOrderAndDebugPassesOnlyWhenShown) {
-    LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/red, sortingOrder: 1000}]}\n");
+    LoadSceneText(std::string(kCamera) +
+                  "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/red, sortingOrder: 1000}]}\n");
     Frames(1);
     engine::ScreenRect centre{600, 320, 80, 80};
     int late = rs().AddOverlayPass([&](engine::DrawContext& ctx) { ctx.FillRect(centre, kGreen); }, 10);
@@ -168,11 +179,17 @@ TEST_F(SpriteDrawTest, OverlayPassesDrawAboveTheWorldInOrderAndDebugPassesOnlyWh
 }
 
 TEST_F(SpriteDrawTest, ScreenFillsCoverWhenOpaqueAndBlendWhenNotAndLeaveBlendingOn) {
-    LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/red, sortingOrder: 1000}]}\n");
+    LoadSceneText(std::string(kCamera) +
+                  "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/red, sortingOrder: 1000}]}\n");
     Frames(1);
     const engine::ScreenRect centre{600, 320, 80, 80};
     const Color halfBlue{0, 0, 1, 0.5f};
-    struct Case { Color fill; bool quadAfter; Color expected; const char* what; };
+    struct Case {
+        Color fill;
+        bool quadAfter;
+        Color expected;
+        const char* what;
+    };
     const Case cases[] = {
         {kGreen, false, kGreen, "an opaque fill covers the sprite"},
         {halfBlue, false, Color{0.5f, 0, 0.5f}, "a half fill blends with it"},
@@ -193,7 +210,8 @@ TEST_F(SpriteDrawTest, ScreenFillsCoverWhenOpaqueAndBlendWhenNotAndLeaveBlending
 
 TEST_F(SpriteDrawTest, MissingSpriteIsADataErrorNamingTheFrame) {
     try {
-        LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/nothing}]}\n");
+        LoadSceneText(std::string(kCamera) +
+                      "objects:\n  - {name: S, components: [SpriteRenderer: {sprite: solid/nothing}]}\n");
         FAIL() << "a missing frame must refuse the scene";
     } catch (const engine::DataError& e) {
         EXPECT_NE(std::string(e.what()).find("nothing"), std::string::npos) << e.what();

@@ -19,16 +19,18 @@ engine::SpriteSheet MakeSheet() {
 
 TEST(SpriteSheetOpaque, OnlyRectanglesInsideTheSheetWithEveryPixelOpaque) {
     engine::SpriteSheet sheet = MakeSheet();
-    struct Case { int x, y, w, h; bool opaque; } cases[] = {
-        {0, 0, 3, 2, true},   // left of the see-through pixel
-        {0, 0, 4, 1, true},   // the top row
-        {2, 1, 2, 1, false},  // takes the see-through pixel
-        {0, 0, 4, 2, false},  // the whole sheet
-        {3, 1, 1, 1, false},  // that pixel alone, asked a second time below (remembered)
-        {3, 1, 1, 1, false},
-        {2, 0, 3, 1, false},  // past the right edge
-        {-1, 0, 2, 1, false}, // before the left edge
-        {0, 0, 0, 1, false},  // empty
+    struct Case {
+        int x, y, w, h;
+        bool opaque;
+    } cases[] = {
+        {0, 0, 3, 2, true},                         // left of the see-through pixel
+        {0, 0, 4, 1, true},                         // the top row
+        {2, 1, 2, 1, false},                        // takes the see-through pixel
+        {0, 0, 4, 2, false},                        // the whole sheet
+        {3, 1, 1, 1, false},                        // that pixel alone, asked a second time below (remembered)
+        {3, 1, 1, 1, false},  {2, 0, 3, 1, false},  // past the right edge
+        {-1, 0, 2, 1, false},                       // before the left edge
+        {0, 0, 0, 1, false},                        // empty
     };
     for (const Case& c : cases)
         EXPECT_EQ(sheet.Opaque(c.x, c.y, c.w, c.h), c.opaque) << c.x << "," << c.y << " " << c.w << "x" << c.h;

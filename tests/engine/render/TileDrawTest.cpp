@@ -53,9 +53,11 @@ TEST_F(TileDrawTest, NeighbouringTilesLeaveNoSeamAtAnyZoomOrCameraOffset) {
     // 720 / 14 = 51.43 pixels a unit and a camera off the pixel grid: every tile edge falls between pixels.
     for (const char* position : {"[0, 0]", "[0.37, 0.21]", "[-0.113, 0.49]"}) {
         SCOPED_TRACE(position);
-        LoadSceneText(std::string("camera: {size: 7, position: ") + position + ", background: '#000000', confineToTiles: false}\n" +
+        LoadSceneText(std::string("camera: {size: 7, position: ") + position +
+                      ", background: '#000000', confineToTiles: false}\n" +
                       "tiles:\n  origin: [-8, -1]\n  legend:\n    '#': {layer: Ground, art: solid/red}\n  rows: |\n"
-                      "    ################\n    ################\n" + "objects: []\n");
+                      "    ################\n    ################\n" +
+                      "objects: []\n");
         Frames(1);
         rs().DrawFrame();
         engine::Camera* cam = engine::Camera::main();
@@ -63,7 +65,8 @@ TEST_F(TileDrawTest, NeighbouringTilesLeaveNoSeamAtAnyZoomOrCameraOffset) {
         engine::Vec2 low = cam->WorldToScreen({0, -0.9f, 0});
         int gaps = 0;
         for (int y = static_cast<int>(left.y); y <= static_cast<int>(low.y); y += 7)
-            for (int x = static_cast<int>(left.x); x <= static_cast<int>(right.x); ++x) gaps += Near(rs().ReadPixel(x, y), kBlack);
+            for (int x = static_cast<int>(left.x); x <= static_cast<int>(right.x); ++x)
+                gaps += Near(rs().ReadPixel(x, y), kBlack);
         EXPECT_EQ(gaps, 0) << "background pixels between tiles";
     }
 }
@@ -72,8 +75,10 @@ TEST_F(TileDrawTest, FollowCameraStaysInsideTheTileMap) {
     // A 40 x 12 level; the view at size 5 is 17.8 x 10 units.
     std::string rows;
     for (int r = 0; r < 12; ++r) rows += "    " + std::string(40, r == 0 ? '#' : '.') + "\n";
-    LoadSceneText("camera: {size: 5, follow: Hero, damping: 0}\ntiles:\n  origin: [0, 0]\n  legend:\n    '#': {layer: Ground, art: solid/red}\n  rows: |\n" +
-                  rows + "objects:\n  - {name: Hero, position: [1, 1]}\n");
+    LoadSceneText(
+        "camera: {size: 5, follow: Hero, damping: 0}\ntiles:\n  origin: [0, 0]\n  legend:\n    '#': {layer: Ground, "
+        "art: solid/red}\n  rows: |\n" +
+        rows + "objects:\n  - {name: Hero, position: [1, 1]}\n");
     Frames(1);
     auto* cam = engine::Camera::main();
     const float halfW = 5.f * 1280.f / 720.f;

@@ -13,14 +13,15 @@ namespace {
 
 class TileMapTest : public gctest::EngineFixture {
 protected:
-    const char* kSection = "tiles:\n  origin: [-2, 3]\n  legend:\n"
-                           "    '#': {layer: Ground, art: tiles/ground}\n"
-                           "    '|': {layer: Wall}\n"
-                           "    '=': {layer: Platform, oneWay: true, art: tiles/platform}\n"
-                           "  rows: |\n"
-                           "    |....\n"
-                           "    |.==.\n"
-                           "    #####\n";
+    const char* kSection =
+        "tiles:\n  origin: [-2, 3]\n  legend:\n"
+        "    '#': {layer: Ground, art: tiles/ground}\n"
+        "    '|': {layer: Wall}\n"
+        "    '=': {layer: Platform, oneWay: true, art: tiles/platform}\n"
+        "  rows: |\n"
+        "    |....\n"
+        "    |.==.\n"
+        "    #####\n";
 
     // The level's bounds as the camera asks for them; nullopt when the level has none.
     std::optional<std::pair<Vec2, Vec2>> Level() {
@@ -97,11 +98,16 @@ TEST_P(BadTiles, RefusedWithFileAndLine) {
 INSTANTIATE_TEST_SUITE_P(
     Mistakes, BadTiles,
     ::testing::Values(
-        BadCase{"UnknownTile", "tiles:\n  legend: {'#': {layer: Ground}}\n  rows: |\n    ##\n    #?\n", "Inline:5:1: tile '?' is not in the legend (column 2 of row 2)"},
-        BadCase{"UnknownTileInList", "tiles:\n  legend: {'#': {layer: Ground}}\n  rows:\n    - '##'\n    - '#@'\n", "Inline:5:7: tile '@' is not in the legend (column 2 of row 2)"},
-        BadCase{"LongKey", "tiles:\n  legend:\n    '##': {layer: Ground}\n  rows: '#'\n", "Inline:3:5: a legend key is one character"},
-        BadCase{"UnknownLayer", "tiles:\n  legend:\n    '#': {layer: Lava}\n  rows: '#'\n", "Inline:3:18: unknown layer 'Lava'"},
-        BadCase{"UnknownField", "tiles:\n  legend:\n    '#': {layer: Ground, solid: true}\n  rows: '#'\n", "Inline:3:26: unknown legend field 'solid'"},
+        BadCase{"UnknownTile", "tiles:\n  legend: {'#': {layer: Ground}}\n  rows: |\n    ##\n    #?\n",
+                "Inline:5:1: tile '?' is not in the legend (column 2 of row 2)"},
+        BadCase{"UnknownTileInList", "tiles:\n  legend: {'#': {layer: Ground}}\n  rows:\n    - '##'\n    - '#@'\n",
+                "Inline:5:7: tile '@' is not in the legend (column 2 of row 2)"},
+        BadCase{"LongKey", "tiles:\n  legend:\n    '##': {layer: Ground}\n  rows: '#'\n",
+                "Inline:3:5: a legend key is one character"},
+        BadCase{"UnknownLayer", "tiles:\n  legend:\n    '#': {layer: Lava}\n  rows: '#'\n",
+                "Inline:3:18: unknown layer 'Lava'"},
+        BadCase{"UnknownField", "tiles:\n  legend:\n    '#': {layer: Ground, solid: true}\n  rows: '#'\n",
+                "Inline:3:26: unknown legend field 'solid'"},
         BadCase{"UnknownKey", "tiles:\n  legend: {}\n  colums: 3\n", "Inline:3:3: unknown tiles key 'colums'"},
         BadCase{"NoLegend", "tiles:\n  rows: '#'\n", "needs a 'legend'"}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -24,8 +24,12 @@ class CueProbe : public engine::Behaviour {
 public:
     bool watch = false;
     void Note(const std::string& what) { CueLog().push_back(what); }
-    void OnEnable() override { if (watch) CueLog().push_back(sceneObject().name + " on"); }
-    void OnDisable() override { if (watch) CueLog().push_back(sceneObject().name + " off"); }
+    void OnEnable() override {
+        if (watch) CueLog().push_back(sceneObject().name + " on");
+    }
+    void OnDisable() override {
+        if (watch) CueLog().push_back(sceneObject().name + " off");
+    }
     REFLECT_TYPE(CueProbe)
 };
 REGISTER_COMPONENT(CueProbe)
@@ -52,9 +56,18 @@ public:
         FILE* f = std::fopen((root_ / "sfx/tl_beep.wav").c_str(), "wb");
         auto u32 = [&](uint32_t v) { std::fwrite(&v, 4, 1, f); };
         auto u16 = [&](uint16_t v) { std::fwrite(&v, 2, 1, f); };
-        std::fwrite("RIFF", 1, 4, f); u32(36 + 16); std::fwrite("WAVEfmt ", 1, 8, f);
-        u32(16); u16(1); u16(1); u32(8000); u32(16000); u16(2); u16(16);
-        std::fwrite("data", 1, 4, f); u32(16);
+        std::fwrite("RIFF", 1, 4, f);
+        u32(36 + 16);
+        std::fwrite("WAVEfmt ", 1, 8, f);
+        u32(16);
+        u16(1);
+        u16(1);
+        u32(8000);
+        u32(16000);
+        u16(2);
+        u16(16);
+        std::fwrite("data", 1, 4, f);
+        u32(16);
         for (int i = 0; i < 8; ++i) u16(0);
         std::fclose(f);
         engine::Assets::SetRoots({root_.string(), engine::Assets::GeneratedFolder(), engine::Assets::SourceFolder()});
@@ -117,7 +130,6 @@ protected:
     TimelinePlayer* player = nullptr;
     int stops = 0;
 };
-
 
 TEST_F(TimelineTest, CuesFireInTimeOrderAcrossOneLongFrame) {
     player->Play(Timeline::FromText(kCutScene));
@@ -219,7 +231,8 @@ tracks:
     EXPECT_TRUE(CueLog().empty());
     EXPECT_EQ(stops, 1);
     // Playing again restarts from 0 without a stop for the run it cuts off.
-    auto tl = Timeline::FromText("duration: 1\ntracks: [{type: signal, keys: [{at: 0.25, operation: Note, arg: a}]}]\n");
+    auto tl =
+        Timeline::FromText("duration: 1\ntracks: [{type: signal, keys: [{at: 0.25, operation: Note, arg: a}]}]\n");
     player->Play(tl);
     Long(0.5f);
     player->Play();
@@ -265,19 +278,25 @@ TEST_P(TimelineErrors, AreRefusedWithTheirPosition) {
     EXPECT_NE(err.find(c.message), std::string::npos) << err;
 }
 
-INSTANTIATE_TEST_SUITE_P(Timeline, TimelineErrors, ::testing::Values(
-    BadTimeline{"duration: 0\n", "1:11", "above 0 seconds"},
-    BadTimeline{"tracks: []\n", "1:1", "needs 'duration'"},
-    BadTimeline{"duration: 1\ntracks: [{type: dance}]\n", "2:17", "unknown track type"},
-    BadTimeline{"duration: 1\ntracks: [{type: activation, ranges: [[0.5, 0.2]]}]\n", "2:38", "ends after it starts"},
-    BadTimeline{"duration: 1\ntracks: [{type: activation, ranges: [[0, 0.6], [0.5, 1]]}]\n", "2:48", "without overlapping"},
-    BadTimeline{"duration: 1\ntracks: [{type: signal, keys: [{at: 2, operation: X}]}]\n", "2:37", "time outside the timeline"},
-    BadTimeline{"duration: 1\ntracks: [{type: signal, keys: [{at: 0, component: CueProbe, operation: Dance}]}]\n", "2:72",
-                "CueProbe has no operation 'Dance'"},
-    BadTimeline{"duration: 1\ntracks: [{type: signal, keys: [{at: 0, component: CueProbe, operation: Note, arg: [1]}]}]\n",
-                "2:83", "expected a text"},
-    BadTimeline{"duration: 1\ntracks: [{type: audio, keys: [{at: 0, clip: sfx/none}]}]\n", "2:45", "missing audio clip 'sfx/none'"},
-    BadTimeline{"duration: 1\ntracks: [{type: animation, keys: [{at: 0}]}]\n", "2:35", "needs 'state'"},
-    BadTimeline{"duration: 1\ntracks: [{type: activation, keys: []}]\n", "2:35", "ranges, not keys"}));
+INSTANTIATE_TEST_SUITE_P(
+    Timeline, TimelineErrors,
+    ::testing::Values(
+        BadTimeline{"duration: 0\n", "1:11", "above 0 seconds"}, BadTimeline{"tracks: []\n", "1:1", "needs 'duration'"},
+        BadTimeline{"duration: 1\ntracks: [{type: dance}]\n", "2:17", "unknown track type"},
+        BadTimeline{"duration: 1\ntracks: [{type: activation, ranges: [[0.5, 0.2]]}]\n", "2:38",
+                    "ends after it starts"},
+        BadTimeline{"duration: 1\ntracks: [{type: activation, ranges: [[0, 0.6], [0.5, 1]]}]\n", "2:48",
+                    "without overlapping"},
+        BadTimeline{"duration: 1\ntracks: [{type: signal, keys: [{at: 2, operation: X}]}]\n", "2:37",
+                    "time outside the timeline"},
+        BadTimeline{"duration: 1\ntracks: [{type: signal, keys: [{at: 0, component: CueProbe, operation: Dance}]}]\n",
+                    "2:72", "CueProbe has no operation 'Dance'"},
+        BadTimeline{
+            "duration: 1\ntracks: [{type: signal, keys: [{at: 0, component: CueProbe, operation: Note, arg: [1]}]}]\n",
+            "2:83", "expected a text"},
+        BadTimeline{"duration: 1\ntracks: [{type: audio, keys: [{at: 0, clip: sfx/none}]}]\n", "2:45",
+                    "missing audio clip 'sfx/none'"},
+        BadTimeline{"duration: 1\ntracks: [{type: animation, keys: [{at: 0}]}]\n", "2:35", "needs 'state'"},
+        BadTimeline{"duration: 1\ntracks: [{type: activation, keys: []}]\n", "2:35", "ranges, not keys"}));
 
 }  // namespace

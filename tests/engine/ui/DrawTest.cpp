@@ -90,7 +90,10 @@ objects:
     cover->material = std::make_shared<engine::Material>("Fade");
     const auto& own = cover->GetMaterial();
     EXPECT_EQ(cover->GetMaterial(), own) << "one own copy";
-    struct Case { float fade; float white; };
+    struct Case {
+        float fade;
+        float white;
+    };
     for (Case c : {Case{-0.1f, 0}, Case{1.f, 1}, Case{0.45f, 0.5f}}) {
         own->SetFloat("_FadeAmount", c.fade);
         rs().DrawFrame();
@@ -106,7 +109,11 @@ float TenPerCharacter(std::string_view s) {
 }
 
 TEST(TextWrapTest, LatinBreaksAtSpacesChineseAnywhere) {
-    struct Case { const char* text; float width; const char* wrapped; };
+    struct Case {
+        const char* text;
+        float width;
+        const char* wrapped;
+    };
     for (const Case& c : {
              Case{"alpha beta gamma", 100, "alpha beta\ngamma"},
              Case{"已收集对话", 30, "已收集\n对话"},

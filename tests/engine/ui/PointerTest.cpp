@@ -165,13 +165,37 @@ TEST_F(PointerTest, TheLastDeviceUsedDecidesWhetherTheTouchLayerShows) {
         bool touchMode;
     };
     Step steps[] = {
-        {"finger", [&] { es().PointerDown(3, a); es().PointerUp(3, a); }, InputDevice::Touch, true},
-        {"key", [&] { input().InjectKey("D", true); Frames(1); input().InjectKey("D", false); }, InputDevice::Keyboard, false},
-        {"finger again", [&] { es().PointerDown(3, a); es().PointerUp(3, a); }, InputDevice::Touch, true},
-        {"stick drift", [&] { engine::SdlEvents::Dispatch(PadEvent(SDL_CONTROLLERAXISMOTION, 3000)); }, InputDevice::Touch, true},
-        {"pad button", [&] { engine::SdlEvents::Dispatch(PadEvent(SDL_CONTROLLERBUTTONDOWN)); }, InputDevice::Gamepad, false},
-        {"finger after the pad", [&] { es().PointerDown(3, a); es().PointerUp(3, a); }, InputDevice::Touch, true},
-        {"stick pushed", [&] { engine::SdlEvents::Dispatch(PadEvent(SDL_CONTROLLERAXISMOTION, -30000)); }, InputDevice::Gamepad, false},
+        {"finger",
+         [&] {
+             es().PointerDown(3, a);
+             es().PointerUp(3, a);
+         },
+         InputDevice::Touch, true},
+        {"key",
+         [&] {
+             input().InjectKey("D", true);
+             Frames(1);
+             input().InjectKey("D", false);
+         },
+         InputDevice::Keyboard, false},
+        {"finger again",
+         [&] {
+             es().PointerDown(3, a);
+             es().PointerUp(3, a);
+         },
+         InputDevice::Touch, true},
+        {"stick drift", [&] { engine::SdlEvents::Dispatch(PadEvent(SDL_CONTROLLERAXISMOTION, 3000)); },
+         InputDevice::Touch, true},
+        {"pad button", [&] { engine::SdlEvents::Dispatch(PadEvent(SDL_CONTROLLERBUTTONDOWN)); }, InputDevice::Gamepad,
+         false},
+        {"finger after the pad",
+         [&] {
+             es().PointerDown(3, a);
+             es().PointerUp(3, a);
+         },
+         InputDevice::Touch, true},
+        {"stick pushed", [&] { engine::SdlEvents::Dispatch(PadEvent(SDL_CONTROLLERAXISMOTION, -30000)); },
+         InputDevice::Gamepad, false},
     };
     for (Step& s : steps) {
         s.act();
@@ -231,9 +255,12 @@ TEST_F(OnScreenControlTest, ButtonHoldsItsActionWhileAnyFingerPressesIt) {
 TEST_F(OnScreenControlTest, StickFollowsItsFingerWithinLengthOneAndADeadZone) {
     auto* stick = Get<engine::FixedJoystick>("Touch/Stick");
     auto* knob = Get<engine::UIRect>("Touch/Stick/Knob");
-    struct Case { Vec2 at; Vec2 direction; };  // `at`: 0..1 of the stick's rectangle
-    for (const Case& c : {Case{{0.75f, 0.5f}, {0.5f, 0}}, Case{{0.5f, 0.05f}, {0, -0.9f}}, Case{{1.5f, 1.5f}, {0.70710678f, 0.70710678f}},
-                          Case{{0.55f, 0.5f}, {0, 0}},
+    struct Case {
+        Vec2 at;
+        Vec2 direction;
+    };  // `at`: 0..1 of the stick's rectangle
+    for (const Case& c : {Case{{0.75f, 0.5f}, {0.5f, 0}}, Case{{0.5f, 0.05f}, {0, -0.9f}},
+                          Case{{1.5f, 1.5f}, {0.70710678f, 0.70710678f}}, Case{{0.55f, 0.5f}, {0, 0}},
                           // Per axis: a drag nearly straight down keeps no sliver of x.
                           Case{{0.55f, 0.05f}, {0, -0.9f}}}) {
         es().PointerDown(5, At("Touch/Stick", {0.5f, 0.5f}));

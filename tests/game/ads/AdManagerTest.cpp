@@ -87,7 +87,8 @@ TEST_F(Splash, ShowsTheHouseAdvertisementAndRunsOutAfterItsSeconds) {
     Open(ads::HouseAdMode::Shows);
     Frames(3);
     ASSERT_NE(View(), nullptr) << "the creative is on the screen";
-    EXPECT_TRUE(Logged("[Vorna:Mivex] [Vorna::AD] Splash广告 OnSplashAdLoad! ad != null: True Thread On MainThread: True | Time: "));
+    EXPECT_TRUE(Logged(
+        "[Vorna:Mivex] [Vorna::AD] Splash广告 OnSplashAdLoad! ad != null: True Thread On MainThread: True | Time: "));
     EXPECT_TRUE(Logged("[Vorna:Mivex] [Vorna::AD] Splash OnAdShow | Time: "));
     const int frames = FramesUntilTitle(8 * kFramesPerSecond);
     EXPECT_NEAR(frames, 5 * kFramesPerSecond, 3);
@@ -126,10 +127,14 @@ TEST_F(Splash, TheSkipButtonSkipsAndATapElsewhereIsAClick) {
 }
 
 TEST_F(Splash, LoadFailuresAreLoggedAndTheCountdownStillMovesOn) {
-    struct Case { ads::HouseAdMode mode; const char* error; };
+    struct Case {
+        ads::HouseAdMode mode;
+        const char* error;
+    };
     const Case cases[] = {
         {ads::HouseAdMode::LoadFailsSilently, "加载Splash错误! 错误 code: 40021 message: NULL"},
-        {ads::HouseAdMode::LoadFails, "加载Splash错误! 错误 code: 40021 message: no advertisement today (house mode load-fails)"},
+        {ads::HouseAdMode::LoadFails,
+         "加载Splash错误! 错误 code: 40021 message: no advertisement today (house mode load-fails)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(ads::HouseAdModeName(c.mode));
@@ -176,15 +181,17 @@ TEST_F(Splash, CallsPostedFromAnotherThreadRunOnTheMainThreadNextFrame) {
 
 TEST(AdSettings, TheEnvironmentWinsAndBadValuesFallBackWithAWarning) {
     ads::AdSettings s = ads::ParseAdSettings(kAccount, "ads.yaml", [](const char* name) -> const char* {
-        return std::string(name) == "GATECRASH_AD_CHANNEL" ? "store" : std::string(name) == "GATECRASH_HOUSE_AD" ? "never-loads" : nullptr;
+        return std::string(name) == "GATECRASH_AD_CHANNEL" ? "store"
+               : std::string(name) == "GATECRASH_HOUSE_AD" ? "never-loads"
+                                                           : nullptr;
     });
     EXPECT_EQ(s.account.channel, "store");
     EXPECT_EQ(s.account.mediaId, "1234567");
     EXPECT_EQ(s.house.mode, ads::HouseAdMode::NeverLoads);
     EXPECT_EQ(ads::CheckAccount(s.account), "");
 
-    ads::AdSettings bad = ads::ParseAdSettings("house: {mode: sometimes, seconds: -1, creative: ../../etc/passwd}\n",
-                                               "ads.yaml", NoEnv);
+    ads::AdSettings bad =
+        ads::ParseAdSettings("house: {mode: sometimes, seconds: -1, creative: ../../etc/passwd}\n", "ads.yaml", NoEnv);
     EXPECT_EQ(bad.house.mode, ads::HouseAdMode::Shows);
     EXPECT_EQ(bad.house.seconds, 5);
     EXPECT_EQ(bad.house.creative, "ads/HouseAd");
@@ -195,13 +202,17 @@ TEST(AdSettings, TheEnvironmentWinsAndBadValuesFallBackWithAWarning) {
 TEST(AdSettings, AccountsAreCheckedAndTheKeyIsNeverShownWhole) {
     ads::AdAccount good{"1234567", "Gatecrash", std::string(60, 'k') + "Ab12", "house", "abcdefghij01234567"};
     EXPECT_EQ(ads::CheckAccount(good), "");
-    struct Case { void (*spoil)(ads::AdAccount&); const char* problem; };
+    struct Case {
+        void (*spoil)(ads::AdAccount&);
+        const char* problem;
+    };
     const Case cases[] = {
         {[](ads::AdAccount& a) { a.mediaId = "12345"; }, "the media id is not seven digits"},
         {[](ads::AdAccount& a) { a.mediaKey.pop_back(); }, "the media key is not 64 letters and digits"},
         {[](ads::AdAccount& a) { a.mediaKey.back() = '!'; }, "the media key is not 64 letters and digits"},
         {[](ads::AdAccount& a) { a.channel = "Store"; }, "the channel is not a short lower-case word"},
-        {[](ads::AdAccount& a) { a.clientId = "ABCDEFGHIJ01234567"; }, "the client id is not 18 lower-case letters and digits"},
+        {[](ads::AdAccount& a) { a.clientId = "ABCDEFGHIJ01234567"; },
+         "the client id is not 18 lower-case letters and digits"},
     };
     for (const Case& c : cases) {
         ads::AdAccount a = good;
@@ -214,8 +225,7 @@ TEST(AdSettings, AccountsAreCheckedAndTheKeyIsNeverShownWhole) {
 TEST_F(Splash, TheAccountKeyNeverReachesTheLog) {
     Open(ads::HouseAdMode::Shows);
     Frames(3);
-    for (const std::string& line : Messages())
-        EXPECT_EQ(line.find("aaaaaaaaaaaaaaaa"), std::string::npos) << line;
+    for (const std::string& line : Messages()) EXPECT_EQ(line.find("aaaaaaaaaaaaaaaa"), std::string::npos) << line;
     EXPECT_TRUE(Logged("key ...sEcr (64 characters)"));
 }
 

@@ -93,7 +93,7 @@ TEST_F(RandomAudioPlayerTest, RandomSoundsComeFromTheListWithPitchInRange) {
 }
 
 TEST_F(RandomAudioPlayerTest, SurfacesPickTheirOverrideAndOthersTheDefaultList) {
-    four->PlayRandomSound("tiles/ground");   // the later entry for the tile wins
+    four->PlayRandomSound("tiles/ground");  // the later entry for the tile wins
     four->PlayIndexedSound(0, "tiles/ground");
     four->PlayIndexedSound(1, "tiles/ground");  // the override has one clip
     four->PlayIndexedSound(2, "tiles/ice");     // no override: the default list

@@ -48,20 +48,21 @@ TEST_F(Machine, TakesTheFirstTrueTransitionWithAnyStateFirstAndNeverItsOwnState)
         {"A", {}, "A"},
         {"A", {"ab"}, "B"},
         {"A", {"ac"}, "C"},
-        {"A", {"ab", "ac"}, "B"},            // own transitions in the order added
-        {"B", {"ab"}, "B"},                  // another state's transition does not apply
+        {"A", {"ab", "ac"}, "B"},  // own transitions in the order added
+        {"B", {"ab"}, "B"},        // another state's transition does not apply
         {"B", {"ba"}, "A"},
-        {"C", {"ab", "ba"}, "C"},            // C has no transitions of its own
-        {"A", {"ab", "anyC"}, "C"},          // any state beats the state's own
-        {"B", {"anyC", "anyA"}, "C"},        // any-state transitions in the order added
-        {"C", {"anyC", "anyA"}, "A"},        // one leading to the running state is skipped
-        {"A", {"anyA", "ab"}, "B"},          // ... and the state's own still apply
+        {"C", {"ab", "ba"}, "C"},      // C has no transitions of its own
+        {"A", {"ab", "anyC"}, "C"},    // any state beats the state's own
+        {"B", {"anyC", "anyA"}, "C"},  // any-state transitions in the order added
+        {"C", {"anyC", "anyA"}, "A"},  // one leading to the running state is skipped
+        {"A", {"anyA", "ab"}, "B"},    // ... and the state's own still apply
         {"C", {"anyC"}, "C"},
     };
     Recorder* states[] = {&a, &b, &c};
     for (const Row& row : table) {
         on.clear();
-        for (Recorder* s : states) if (s->name == row.from) m.SetState(s);
+        for (Recorder* s : states)
+            if (s->name == row.from) m.SetState(s);
         for (const char* k : row.conditions) on[k] = true;
         m.Tick();
         std::string conditions;

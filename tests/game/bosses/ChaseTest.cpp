@@ -22,16 +22,22 @@ protected:
     void Load(const std::string& managerFields = "", bool withChaser = true, bool withHero = true) {
         std::string hero = withHero ? "  - {template: player/Hero, name: Hero, position: [120, 1.91]}\n" : "";
         std::string chaser = withChaser ? "chaser: {ref: Chaser}, " : "";
-        LoadSceneText("tiles:\n  origin: [0, 0]\n  legend: {'#': {layer: Ground}}\n  rows: |\n    " + std::string(200, '#') + "\n"
+        LoadSceneText("tiles:\n  origin: [0, 0]\n  legend: {'#': {layer: Ground}}\n  rows: |\n    " +
+                      std::string(200, '#') +
+                      "\n"
                       "objects:\n"
-                      "  - {name: Music, components: [{MusicPlayer: {music: music/level}}]}\n" + hero +
+                      "  - {name: Music, components: [{MusicPlayer: {music: music/level}}]}\n" +
+                      hero +
                       "  - {name: Chaser, active: false, position: [0, 0]}\n"
                       "  - {name: CamMark, position: [30, 3]}\n"
                       "  - {name: Finish, position: [190, 0]}\n"
                       "  - name: Chase\n"
                       "    components:\n"
-                      "      - ChaseManager: {" + chaser + "targetCam: {ref: CamMark}, finishPoint: {ref: Finish}, "
-                      "chaseObstacles: level/Spikes, chaseBGM: music/title" + managerFields + "}\n");
+                      "      - ChaseManager: {" +
+                      chaser +
+                      "targetCam: {ref: CamMark}, finishPoint: {ref: Finish}, "
+                      "chaseObstacles: level/Spikes, chaseBGM: music/title" +
+                      managerFields + "}\n");
         Frames(1);
     }
     ChaseManager* chase() { return Get<ChaseManager>("Chase"); }
@@ -41,7 +47,9 @@ protected:
 
 TEST_F(ChaseTest, TargetSpeedBandsByDistance) {
     Load();
-    struct Case { float distance, speed; };
+    struct Case {
+        float distance, speed;
+    };
     for (Case c : {Case{0, 0.5f}, Case{4, 0.5f}, Case{5, 1}, Case{7, 1}, Case{9.99f, 1}, Case{10, 4}, Case{12, 4}})
         EXPECT_FLOAT_EQ(chase()->TargetSpeed(c.distance), c.speed) << c.distance << " units behind";
 }
@@ -121,7 +129,8 @@ TEST_F(ChaseTest, StartingTwiceStoppingEarlyAndMissingPartners) {
     chase()->StartChase();
     EXPECT_TRUE(Logged("Already chaseing", engine::LogLevel::Info));
     std::vector<engine::SceneObject*> spikes;
-    for (auto& root : rt().roots()) if (root->name == "Spikes" && !root->IsDestroying()) spikes.push_back(root.get());
+    for (auto& root : rt().roots())
+        if (root->name == "Spikes" && !root->IsDestroying()) spikes.push_back(root.get());
     EXPECT_EQ(spikes.size(), 1u) << "one set of obstacles";
     chase()->StopChase();
     chase()->StopChase();
@@ -143,18 +152,21 @@ protected:
     void Load(int lamps, bool counting) {
         std::string list, objects;
         for (int i = 0; i < lamps; ++i) {
-            objects += "  - {name: Lamp" + std::to_string(i) + ", components: [{AnimationController: {graph: anim/lamp}}]}\n";
+            objects +=
+                "  - {name: Lamp" + std::to_string(i) + ", components: [{AnimationController: {graph: anim/lamp}}]}\n";
             list += (i ? ", " : "") + std::string("{ref: Lamp") + std::to_string(i) + "}";
         }
-        LoadSceneText("objects:\n" + objects +
-                      "  - {name: Number, components: [TextRenderer]}\n"
-                      "  - {name: Counter, components: [{LightningController: {numberText: {ref: Number}, animators: [" + list +
-                      "], IsCounting: " + (counting ? "true" : "false") + "}}]}\n");
+        LoadSceneText(
+            "objects:\n" + objects +
+            "  - {name: Number, components: [TextRenderer]}\n"
+            "  - {name: Counter, components: [{LightningController: {numberText: {ref: Number}, animators: [" +
+            list + "], IsCounting: " + (counting ? "true" : "false") + "}}]}\n");
         Frames(1);
     }
     std::string Lit(int lamps) {
         std::string s;
-        for (int i = 0; i < lamps; ++i) s += Get<engine::AnimationController>("Lamp" + std::to_string(i))->GetBool("Lightning") ? '1' : '0';
+        for (int i = 0; i < lamps; ++i)
+            s += Get<engine::AnimationController>("Lamp" + std::to_string(i))->GetBool("Lightning") ? '1' : '0';
         return s;
     }
     std::string Text() { return Get<engine::TextRenderer>("Number")->text; }
@@ -188,10 +200,13 @@ TEST_F(LightningTest, SetIntLightsTheBitsAndRefusesWhatTheLampsCannotShow) {
 
 TEST_F(LightningTest, TheBackdropPiecesEachGetARandomLightningOnceAndOnlyHumWithFlashesOff) {
     std::string pieces;
-    for (int i = 0; i < 16; ++i) pieces += "      - {name: Bolt" + std::to_string(i) + ", components: [{AnimationController: {graph: anim/lamp}}]}\n";
+    for (int i = 0; i < 16; ++i)
+        pieces +=
+            "      - {name: Bolt" + std::to_string(i) + ", components: [{AnimationController: {graph: anim/lamp}}]}\n";
     auto lit = [&] {
         std::string bits;
-        for (int i = 0; i < 16; ++i) bits += Get<engine::AnimationController>("Bolt" + std::to_string(i))->GetBool("Lightning") ? '1' : '0';
+        for (int i = 0; i < 16; ++i)
+            bits += Get<engine::AnimationController>("Bolt" + std::to_string(i))->GetBool("Lightning") ? '1' : '0';
         return bits;
     };
     const std::string none(16, '0');
@@ -202,7 +217,8 @@ TEST_F(LightningTest, TheBackdropPiecesEachGetARandomLightningOnceAndOnlyHumWith
     auto load = [&](bool flashes) {
         GameSettings::instance().screenFlash = flashes;
         engine::Random::Seed(7);
-        LoadSceneText("objects:\n  - name: Sky\n    components: [LightningBackgroundController]\n    children:\n" + pieces);
+        LoadSceneText("objects:\n  - name: Sky\n    components: [LightningBackgroundController]\n    children:\n" +
+                      pieces);
         Frames(1);
     };
     auto setFlashes = [](bool on) {

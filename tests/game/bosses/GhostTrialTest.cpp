@@ -16,21 +16,26 @@ namespace {
 class GhostTrialTest : public EngineFixture {
 protected:
     // The trial's rectangle spans (2, 6) to (12, 2); the room's door listens for the pass.
-    void Load(const std::string& blocks = "[level/GhostBlockCross, level/GhostBlockDiagonal]", const std::string& extra = "") {
-        LoadSceneText("objects:\n"
-                      "  - template: ui/HintLine\n"
-                      "  - {name: LU, position: [2, 6]}\n"
-                      "  - {name: RD, position: [12, 2]}\n"
-                      "  - {template: level/TrialDoor, name: Door, position: [20, 0]}\n"
-                      "  - name: Trial\n"
-                      "    components:\n"
-                      "      - GhostTrialManager:\n"
-                      "          ghostBlocks: " + blocks + "\n"
-                      "          LeftUpCorner: {ref: LU}\n"
-                      "          RightDownCorner: {ref: RD}\n" + extra +
-                      "          onTrialPass:\n"
-                      "            - {target: {ref: Door}, component: AnimationController, method: SetTrigger, arg: Open}\n"
-                      "            - {target: {ref: Door/Sound}, component: RandomAudioPlayer, method: PlayRandomSound}\n");
+    void Load(const std::string& blocks = "[level/GhostBlockCross, level/GhostBlockDiagonal]",
+              const std::string& extra = "") {
+        LoadSceneText(
+            "objects:\n"
+            "  - template: ui/HintLine\n"
+            "  - {name: LU, position: [2, 6]}\n"
+            "  - {name: RD, position: [12, 2]}\n"
+            "  - {template: level/TrialDoor, name: Door, position: [20, 0]}\n"
+            "  - name: Trial\n"
+            "    components:\n"
+            "      - GhostTrialManager:\n"
+            "          ghostBlocks: " +
+            blocks +
+            "\n"
+            "          LeftUpCorner: {ref: LU}\n"
+            "          RightDownCorner: {ref: RD}\n" +
+            extra +
+            "          onTrialPass:\n"
+            "            - {target: {ref: Door}, component: AnimationController, method: SetTrigger, arg: Open}\n"
+            "            - {target: {ref: Door/Sound}, component: RandomAudioPlayer, method: PlayRandomSound}\n");
         Frames(1);
     }
     GhostTrialManager* trial() { return Get<GhostTrialManager>("Trial"); }
@@ -87,7 +92,8 @@ TEST_F(GhostTrialTest, ABlockRunsItsFourCountdownsAndItsSpikesFlyOn) {
     EXPECT_TRUE(Roots("Spike").size() == 4u) << "the spikes left the block";
     EXPECT_TRUE(Find("Block/Spikes")->activeSelf());
     engine::SceneObject* left = nullptr;
-    for (auto* s : Roots("Spike")) if (s->name == "Spike2") left = s;
+    for (auto* s : Roots("Spike"))
+        if (s->name == "Spike2") left = s;
     ASSERT_NE(left, nullptr);
     const float x0 = left->transform.position().x;
 
@@ -100,7 +106,8 @@ TEST_F(GhostTrialTest, ABlockRunsItsFourCountdownsAndItsSpikesFlyOn) {
     Frames(1);
     EXPECT_EQ(Find("Block"), nullptr) << "removed";
     ASSERT_EQ(Roots("Spike").size(), 4u) << "spikes outlive their block";
-    EXPECT_NEAR(left->transform.position().x, x0 - 3 * 3.0f, 0.1f) << "the spike turned 180 degrees flies left at 3 units/s";
+    EXPECT_NEAR(left->transform.position().x, x0 - 3 * 3.0f, 0.1f)
+        << "the spike turned 180 degrees flies left at 3 units/s";
     EXPECT_NEAR(left->transform.position().y, 5, 1e-3f) << "and does not fall";
     Seconds(3.1f);
     Frames(1);

@@ -26,17 +26,20 @@ TEST_F(HeadBossParts, ABladePieceLeavesItsParentAtItsAngleMirroredWithIt) {
         bool flipX;
         float dx;  // from the parent, for a piece 2 units out at 30 degrees
     };
-    const Row table[] = {{1, false, 1.7320508f}, {-1, false, -1.7320508f}, {1, true, -1.7320508f}, {-1, true, 1.7320508f}};
+    const Row table[] = {
+        {1, false, 1.7320508f}, {-1, false, -1.7320508f}, {1, true, -1.7320508f}, {-1, true, 1.7320508f}};
     for (const Row& row : table) {
         LoadSceneText(R"(
 objects:
   - name: Origin
     position: [4, 2]
-    scale: [)" + std::to_string(row.parentScaleX) + R"(, 1]
+    scale: [)" + std::to_string(row.parentScaleX) +
+                      R"(, 1]
     children:
       - name: Piece
         position: [0, 2]
-        components: [{BladeBlastController: {flipX: )" + (row.flipX ? "true" : "false") + R"(}}]
+        components: [{BladeBlastController: {flipX: )" +
+                      (row.flipX ? "true" : "false") + R"(}}]
 )");
         engine::SceneObject* piece = Find("Piece");
         auto* blade = piece->GetComponent<BladeBlastController>();

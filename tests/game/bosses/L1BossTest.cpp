@@ -72,13 +72,19 @@ std::string Glyphs(const std::string& path) {
     return "              - name: Glyphs\n"
            "                components:\n"
            "                  - EquationRenderer:\n"
-           "                      spriteRenderers: [" + refs + "]\n"
-           "                      sprites: [glyphs/zero, glyphs/one, glyphs/A, glyphs/D, glyphs/N, glyphs/O, glyphs/R, glyphs/T, glyphs/X]\n"
-           "                children: [" + slots + "]\n";
+           "                      spriteRenderers: [" +
+           refs +
+           "]\n"
+           "                      sprites: [glyphs/zero, glyphs/one, glyphs/A, glyphs/D, glyphs/N, glyphs/O, glyphs/R, "
+           "glyphs/T, glyphs/X]\n"
+           "                children: [" +
+           slots + "]\n";
 }
 
 std::string Field(int i) {
-    return "  - {name: Field" + std::to_string(i) + ", components: [MagnetFieldController], children: [{name: Zero, active: false}, {name: One, active: false}]}\n";
+    return "  - {name: Field" + std::to_string(i) +
+           ", components: [MagnetFieldController], children: [{name: Zero, active: false}, {name: One, active: "
+           "false}]}\n";
 }
 
 class L1BossTest : public EngineFixture {
@@ -110,7 +116,8 @@ objects:
         components:
           - AnimationController
           - L1BossController:
-              magnetFieldControllers: [)" + fieldRefs + R"(]
+              magnetFieldControllers: [)" +
+                      fieldRefs + R"(]
               eyeEnemyHealth: {ref: Arena/Boss/Eye}
               eyeRenderer: {ref: Arena/Boss/Eye}
               weakEye: {ref: Arena/Boss/WeakEye}
@@ -121,7 +128,8 @@ objects:
               idleTime: 1
               laserAttackTime: 1
               groundLevel: -6
-              )" + tuning + R"(
+              )" + tuning +
+                      R"(
         children:
           - name: Eye
             components:
@@ -129,11 +137,13 @@ objects:
               - BossNormalEyeRenderer: {eyes: [{ref: Arena/Boss/Eye/Ball}]}
             children:
               - {name: Ball, components: [{SpriteRenderer: {sprite: patrol/walk_0}}]}
-)" + Glyphs("Arena/Boss/Eye/Glyphs") + R"(
+)" + Glyphs("Arena/Boss/Eye/Glyphs") +
+                      R"(
           - name: Announce
             components: [{EnemyHealth: {type: Shield, destoryOnDie: false, _equationRenderer: {ref: Arena/Boss/Announce/Glyphs}}}]
             children:
-)" + Glyphs("Arena/Boss/Announce/Glyphs") + R"(
+)" + Glyphs("Arena/Boss/Announce/Glyphs") +
+                      R"(
           - {name: WeakEye, active: false}
           - {name: SPShield, active: false}
           - {name: Charge, active: false}
@@ -310,18 +320,28 @@ TEST_F(L1BossTest, BlastClearsTheFloorAndGivesTheHeroAPolarity) {
 }
 
 TEST(L1BossBars, FillsFromTheBossState) {
-    struct Case { int hits, max; float fill; };
+    struct Case {
+        int hits, max;
+        float fill;
+    };
     for (const Case& c : {Case{4, 10, 0.6f}, Case{0, 10, 1.f}, Case{10, 10, 0.f}, Case{1, 0, 0.f}})
         EXPECT_NEAR(L1BossHealthTextController::HealthFill(c.hits, c.max), c.fill, 1e-6f) << c.hits << "/" << c.max;
-    struct Shield { int health, hp; float fill; };
-    for (const Shield& c : {Shield{5, 10, 0.3692308f}, Shield{10, 10, 0.7384616f}, Shield{-2, 10, 0.f}, Shield{5, 0, 0.f}})
+    struct Shield {
+        int health, hp;
+        float fill;
+    };
+    for (const Shield& c :
+         {Shield{5, 10, 0.3692308f}, Shield{10, 10, 0.7384616f}, Shield{-2, 10, 0.f}, Shield{5, 0, 0.f}})
         EXPECT_NEAR(L1BossHealthTextController::ShieldFill(c.health, c.hp), c.fill, 1e-6f) << c.health << "/" << c.hp;
 }
 
 class L1BossBarsTest : public L1BossTest {};
 
 TEST_F(L1BossBarsTest, BarsSitClearOfWideScreensAndSlideInAfterTheIntro) {
-    struct Case { int w, h; float target, hidden; };
+    struct Case {
+        int w, h;
+        float target, hidden;
+    };
     for (const Case& c : {Case{1920, 1080, 0, 72}, Case{2400, 1080, -100, -28}}) {
         engine::Screen::SetSize(c.w, c.h);
         LoadSceneText(R"(

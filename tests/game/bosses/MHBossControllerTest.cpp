@@ -49,7 +49,8 @@ protected:
     std::vector<int> FieldPolarities() const {
         std::vector<int> out;
         out.reserve(7);
-        for (int i = 0; i < 7; ++i) out.push_back(Get<MagnetFieldController>("Fields/Field" + std::to_string(i))->Current());
+        for (int i = 0; i < 7; ++i)
+            out.push_back(Get<MagnetFieldController>("Fields/Field" + std::to_string(i))->Current());
         return out;
     }
 };
@@ -62,8 +63,18 @@ TEST_F(HeadBoss, EveryTransitionFromItsStateOnItsCondition) {
     };
     auto finish = [this] { FinishClip(); };
     auto nothing = [] {};
-    auto after = [this](Choose last) { return [this, last] { choose()->lastChoose = last; boss()->JumpToState("Choose"); }; };
-    auto shots = [this](int left) { return [this, left] { wait()->attackCounter = left; FinishClip(); }; };
+    auto after = [this](Choose last) {
+        return [this, last] {
+            choose()->lastChoose = last;
+            boss()->JumpToState("Choose");
+        };
+    };
+    auto shots = [this](int left) {
+        return [this, left] {
+            wait()->attackCounter = left;
+            FinishClip();
+        };
+    };
     const std::vector<Row> table = {
         {"Intro", finish, "Idle"},
         {"Intro", nothing, "Intro"},
@@ -89,15 +100,36 @@ TEST_F(HeadBoss, EveryTransitionFromItsStateOnItsCondition) {
         // from any state, the head's broken shield first, then the boss's health
         {"Write", [this] { BreakShield(); }, "Dying"},
         {"SpecialWait", [this] { boss()->health = 0; }, "Dead"},
-        {"Sweep", [this] { BreakShield(); boss()->health = 0; }, "Dying"},
-        {"Dying", [this] { BreakShield(); boss()->health = 0; }, "Dead"},
-        {"Dying", [this] { boss()->dyingState()->ForceExit(); FinishClip(); }, "MagneticBlast"},
-        {"Dying", [this] { boss()->isPlayerOnMagnetic = true; boss()->dyingState()->ForceExit(); FinishClip(); }, "ExitIdle"},
+        {"Sweep",
+         [this] {
+             BreakShield();
+             boss()->health = 0;
+         },
+         "Dying"},
+        {"Dying",
+         [this] {
+             BreakShield();
+             boss()->health = 0;
+         },
+         "Dead"},
+        {"Dying",
+         [this] {
+             boss()->dyingState()->ForceExit();
+             FinishClip();
+         },
+         "MagneticBlast"},
+        {"Dying",
+         [this] {
+             boss()->isPlayerOnMagnetic = true;
+             boss()->dyingState()->ForceExit();
+             FinishClip();
+         },
+         "ExitIdle"},
     };
     for (const Row& row : table) {
         boss()->health = 6;
         boss()->isPlayerOnMagnetic = false;
-        head()->isInvincible = false;  // Dead closes the head
+        head()->isInvincible = false;                                              // Dead closes the head
         if (!boss()->dyingState()->Finished()) boss()->dyingState()->ForceExit();  // a window left open
         head()->type = EnemyHealth::EnemyType::Shield;
         head()->Reset();

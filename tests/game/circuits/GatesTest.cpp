@@ -3,6 +3,7 @@
 
 #include <string>
 
+#include "CircuitFixture.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/EdgeCollider.h"
@@ -14,7 +15,6 @@
 #include "game/circuits/Switch.h"
 #include "game/enemies/EnemyHealth.h"
 #include "support/Probe.h"
-#include "CircuitFixture.h"
 
 namespace circuittest {
 namespace {
@@ -63,7 +63,8 @@ objects:
     }
     int Bursts() {
         int n = 0;
-        for (auto& r : rt().roots()) if (r->name.find("TargetBurst") != std::string::npos && !r->IsDestroying()) ++n;
+        for (auto& r : rt().roots())
+            if (r->name.find("TargetBurst") != std::string::npos && !r->IsDestroying()) ++n;
         return n;
     }
     void BreakShell() {

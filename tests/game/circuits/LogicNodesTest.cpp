@@ -4,12 +4,12 @@
 
 #include <string>
 
+#include "CircuitFixture.h"
 #include "engine/core/Project.h"
 #include "engine/data/DataError.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/circuits/WireController.h"
-#include "CircuitFixture.h"
 
 namespace circuittest {
 namespace {
@@ -27,13 +27,15 @@ objects:
       - {name: A, template: circuits/InputBlock, position: [0, 0]}
       - {name: B, template: circuits/InputBlock, position: [3, 0]}
       - name: Root
-        template: circuits/)" + gate + R"(
+        template: circuits/)" +
+           gate + R"(
         position: [1.5, 3]
         set: {LogicGate.LChild: {ref: Board/A}, LogicGate.RChild: {ref: Board/B}}
   - name: Barrier
     template: circuits/Barrier
     position: [6, 0]
-    set: {GateController.logicGate: {ref: Board/Root}, GateController.target: )" + target + R"(}
+    set: {GateController.logicGate: {ref: Board/Root}, GateController.target: )" +
+           target + R"(}
 )" + kBlade;
 }
 
@@ -52,7 +54,7 @@ protected:
 
 struct GateCase {
     const char* gate;
-    int a, b;  // -1 unset
+    int a, b;      // -1 unset
     int expected;  // -1 unset
 };
 
@@ -113,7 +115,8 @@ TEST_F(LogicNodes, AnEmptyInputBlinksOnItsPathAndLocksNothing) {
     EXPECT_FALSE(Get<InputBlock>("Board/B")->isLocked);
     // The root and every node on the path played the empty sound; the gate twice (its failure, its blink).
     int empties = 0;
-    for (auto& s : sounds()) if (s.clip == "sfx/logic_empty") ++empties;
+    for (auto& s : sounds())
+        if (s.clip == "sfx/logic_empty") ++empties;
     EXPECT_EQ(empties, 3);
 }
 

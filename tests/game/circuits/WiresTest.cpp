@@ -19,7 +19,8 @@ std::string WireScene(const std::string& points, const std::string& materials) {
 objects:
   - name: Wire
     components:
-      - LineRenderer: {positions: )" + points + R"(, materials: )" + materials + R"(}
+      - LineRenderer: {positions: )" +
+           points + R"(, materials: )" + materials + R"(}
       - WireController: {singleWireLength: 8, wireOnePercentage: 0.25, wireOneColorPercentage: 0.5}
 )";
 }
@@ -45,14 +46,15 @@ TEST_F(Wires, TilingFollowsTheLengthAndTheFillValuesReachTheMaterials) {
 }
 
 TEST_F(Wires, AWireWithTooFewMaterialsOrPointsIsSkippedWithOneWarning) {
-    for (const auto& [points, materials] : {std::pair{"[[0, 0], [9, 0]]", "[materials/WireBase]"},
-                                            std::pair{"[[0, 0]]", kThree}}) {
+    for (const auto& [points, materials] :
+         {std::pair{"[[0, 0], [9, 0]]", "[materials/WireBase]"}, std::pair{"[[0, 0]]", kThree}}) {
         LoadSceneText(WireScene(points, materials));
         Frames(3);
         EXPECT_FALSE(Get<engine::LineRenderer>("Wire")->enabled());
     }
     int warnings = 0;
-    for (auto& m : Messages(engine::LogLevel::Warning)) if (m.find("it is not drawn") != std::string::npos) ++warnings;
+    for (auto& m : Messages(engine::LogLevel::Warning))
+        if (m.find("it is not drawn") != std::string::npos) ++warnings;
     EXPECT_EQ(warnings, 2);
     EXPECT_TRUE(Errors().empty());
 }
@@ -63,7 +65,8 @@ objects:
   - name: Line
     components:
       - LineRenderer: {positions: [[0, 0], [9, 0], [9, 9]]}
-      - LineRendererController: {smoothAmount: )" + std::to_string(smooth) + ", percentage: " + std::to_string(percentage) +
+      - LineRendererController: {smoothAmount: )" +
+           std::to_string(smooth) + ", percentage: " + std::to_string(percentage) +
            ", baseColor: \"#ffffff\", startColor: \"#ff0000\"}\n";
 }
 

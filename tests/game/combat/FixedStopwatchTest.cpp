@@ -120,7 +120,8 @@ objects:
 objects:
   - name: C
     components: [{StopwatchHolder: {watch: {_timestamp: 5}}}]
-)"), engine::DataError);
+)"),
+                 engine::DataError);
 }
 
 }  // namespace

@@ -52,7 +52,8 @@ protected:
 
 TEST_F(ControlBindingsTest, AReboundKeyDrivesItsActionAndComesBackInTheNextRun) {
     LoadSceneText("objects: []\n");
-    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/P"), "");
+    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/P"),
+              "");
     EXPECT_TRUE(JumpAfterKey("P"));
     EXPECT_FALSE(JumpAfterKey("Space")) << "the first key is replaced";
     EXPECT_TRUE(JumpAfterKey("K")) << "the other keys stay";
@@ -73,7 +74,10 @@ TEST_F(ControlBindingsTest, AReboundKeyDrivesItsActionAndComesBackInTheNextRun) 
 
 TEST_F(ControlBindingsTest, AKeyAnotherActionUsesIsRefusedAndNothingChanges) {
     LoadSceneText("objects: []\n");
-    struct Case { const char* path; const char* refusal; };
+    struct Case {
+        const char* path;
+        const char* refusal;
+    };
     const Case cases[] = {
         {"<Keyboard>/J", "J is already Attack_Zero"},
         {"<Keyboard>/X", "X is already Attack_One"},
@@ -83,12 +87,14 @@ TEST_F(ControlBindingsTest, AKeyAnotherActionUsesIsRefusedAndNothingChanges) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path);
-        EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, c.path), c.refusal);
+        EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, c.path),
+                  c.refusal);
         EXPECT_TRUE(JumpAfterKey("Space"));
         EXPECT_TRUE(GameSettings::instance().bindings.empty());
     }
     // Its own second key is no clash.
-    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/K"), "");
+    EXPECT_EQ(ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/K"),
+              "");
 }
 
 TEST_F(ControlBindingsTest, TheOptionsRowTakesTheNextKeyAndSaysWhyItRefusesOne) {
@@ -130,7 +136,10 @@ objects:
 TEST_F(ControlBindingsTest, PromptsNameTheControlsOfTheDeviceInUse) {
     LoadSceneText("objects: []\n");
     const std::string hint = "Jump: {Jump}, strike: {Attack_Zero}, {Nothing} stays";
-    struct Case { InputDevice device; const char* text; };
+    struct Case {
+        InputDevice device;
+        const char* text;
+    };
     const Case cases[] = {
         {InputDevice::Keyboard, "Jump: Space, K or C, strike: J or Z, {Nothing} stays"},
         {InputDevice::Gamepad, "Jump: the A button, strike: the X button, {Nothing} stays"},
@@ -140,7 +149,8 @@ TEST_F(ControlBindingsTest, PromptsNameTheControlsOfTheDeviceInUse) {
     EXPECT_EQ(ControlBindings::Describe(input(), "Move", InputDevice::Keyboard), "A and D or Left and Right");
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Keyboard) << "before any device is used";
     engine::GetSystem<engine::EventSystem>()->SetTouchMode(true);
-    EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Touch) << "a touch screen shows its buttons from the start";
+    EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Touch)
+        << "a touch screen shows its buttons from the start";
     input().InjectKey("A", true);
     EXPECT_EQ(ControlBindings::PromptDevice(input()), InputDevice::Keyboard) << "the last device used decides";
 }

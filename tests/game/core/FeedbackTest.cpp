@@ -6,8 +6,8 @@
 #include <string>
 
 #include "engine/audio/MusicPlayer.h"
-#include "engine/core/SceneObject.h"
 #include "engine/core/Random.h"
+#include "engine/core/SceneObject.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"

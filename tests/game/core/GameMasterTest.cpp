@@ -12,8 +12,8 @@
 #include "engine/core/Time.h"
 #include "engine/data/Asset.h"
 #include "engine/data/ProjectFiles.h"
-#include "engine/physics/Body.h"
 #include "engine/data/Scenes.h"
+#include "engine/physics/Body.h"
 #include "game/core/CheckPoint.h"
 #include "game/core/GameMaster.h"
 #include "game/player/PlayerController.h"
@@ -29,13 +29,15 @@ std::string Level(const std::string& gameMasterSet = "", float heroX = 0) {
 scene: Flow
 objects:
   - template: core/GameMaster
-    set: {)" + gameMasterSet + R"(}
+    set: {)" +
+           gameMasterSet + R"(}
   - name: Floor
     position: [20, -0.5]
     layer: Ground
     components: [{BoxCollider: {size: [80, 1]}}]
   - template: player/Hero
-    position: [)" + std::to_string(heroX) + R"(, 0.91]
+    position: [)" +
+           std::to_string(heroX) + R"(, 0.91]
   - name: CP1
     position: [5, 1]
     layer: IsTrigger
@@ -125,7 +127,8 @@ protected:
     void Build(const std::string& gameMasterSet) {
         std::filesystem::create_directories(dir / "scenes");
         std::ofstream(dir / "scenes" / "Flow.yaml") << Level(gameMasterSet, 2);
-        std::ofstream(dir / "scenes" / "Next.yaml") << "scene: Next\nobjects:\n  - template: core/GameMaster\n  - template: player/Hero\n    position: [7, 1]\n";
+        std::ofstream(dir / "scenes" / "Next.yaml") << "scene: Next\nobjects:\n  - template: core/GameMaster\n  - "
+                                                       "template: player/Hero\n    position: [7, 1]\n";
         auto roots = Assets::Roots();
         roots.insert(roots.begin(), dir.string());
         Assets::SetRoots(roots);

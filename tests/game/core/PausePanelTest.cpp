@@ -11,6 +11,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/PlayerInput.h"
+#include "engine/platform/Application.h"
 #include "engine/render/DrawContext.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -19,7 +20,6 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/UIRect.h"
 #include "game/core/ESCPanelController.h"
-#include "engine/platform/Application.h"
 #include "game/core/GameSettings.h"
 #include "game/core/MixerSliderLink.h"
 #include "game/core/SettingsApplier.h"
@@ -266,7 +266,9 @@ TEST_F(PausePanelTest, ThePanelsSlidersShowTheSettingsAndAStepSavesItOnTheEvenCu
     SettingsApplier applier;
     Boot();
     Tap("Escape");
-    auto slider = [&](const char* row) { return Get<engine::Slider>(std::string("PausePanel/Panel/Window/") + row + "/Slider"); };
+    auto slider = [&](const char* row) {
+        return Get<engine::Slider>(std::string("PausePanel/Panel/Window/") + row + "/Slider");
+    };
     ASSERT_NE(slider("Music"), nullptr);
     EXPECT_FLOAT_EQ(slider("Music")->value(), 0.5f);
     EXPECT_FLOAT_EQ(slider("Effects")->value(), 0.f);
@@ -346,7 +348,8 @@ objects:
       - Canvas: {}
       - UIRect: {}
       - Slider: {}
-      - MixerSliderLink: {mixer: Main, mixerParameter: )" + parameter + (link.empty() ? "" : ", " + link) + "}\n");
+      - MixerSliderLink: {mixer: Main, mixerParameter: )" +
+                      parameter + (link.empty() ? "" : ", " + link) + "}\n");
         return *Get<engine::Slider>("Volume");
     }
     float Db() {

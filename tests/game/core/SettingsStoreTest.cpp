@@ -114,7 +114,8 @@ TEST(VolumeCurve, HalfWayIsAQuarterOfTheAmplitudeAndTheEndsAreSilenceAndFull) {
     EXPECT_EQ(GameSettings::VolumeToDecibels(0), -80.f);
     EXPECT_EQ(GameSettings::VolumeToDecibels(1), 0.f);
     EXPECT_NEAR(GameSettings::VolumeToDecibels(0.5f), -12.04f, 0.01f);
-    for (float v : {0.f, 0.1f, 0.5f, 0.9f, 1.f}) EXPECT_NEAR(GameSettings::DecibelsToVolume(GameSettings::VolumeToDecibels(v)), v, 1e-5f) << v;
+    for (float v : {0.f, 0.1f, 0.5f, 0.9f, 1.f})
+        EXPECT_NEAR(GameSettings::DecibelsToVolume(GameSettings::VolumeToDecibels(v)), v, 1e-5f) << v;
 }
 
 }  // namespace

@@ -39,7 +39,8 @@ TEST(DialogScript, SplitsAtEveryLineEndingAndDropsBlankLinesButTrimsNothing) {
 }
 
 TEST(DialogScript, ReadsEveryKindOfLine) {
-    DialogScript s = DialogScript::Parse("@BossCam:20\n@BossCam:5:ignored\n#0.05\n# 1 \n#0\n$0\n$2\nWatchdog\n你好，世界", "k.txt", 3);
+    DialogScript s = DialogScript::Parse(
+        "@BossCam:20\n@BossCam:5:ignored\n#0.05\n# 1 \n#0\n$0\n$2\nWatchdog\n你好，世界", "k.txt", 3);
     ASSERT_TRUE(s.problems.empty()) << s.problems.front();
     ASSERT_EQ(s.lines.size(), 9u);
     EXPECT_EQ(s.lines[0].kind, DialogLineKind::Camera);
@@ -57,14 +58,18 @@ TEST(DialogScript, ReadsEveryKindOfLine) {
 }
 
 TEST(DialogScript, ReportsMalformedControlLinesWithFileAndLineAndLeavesThemOut) {
-    struct Case { const char* line; int timelines; };
-    for (const Case& c : {Case{"@BossCam", 1}, Case{"@BossCam:high", 1}, Case{"@BossCam:", 1}, Case{"@BossCam:2.5", 1},
-                          Case{"#", 1}, Case{"#fast", 1}, Case{"#0,05", 1}, Case{"#-1", 1}, Case{"#inf", 1},
-                          Case{"#nan", 1}, Case{"#1e-2", 1}, Case{"#2", 1}, Case{"#0.05s", 1},
-                          Case{"$", 1}, Case{"$one", 1}, Case{"$-1", 1}, Case{"$1", 1}, Case{"$0", 0},
-                          Case{"$99999999999999999999", 1}}) {
+    struct Case {
+        const char* line;
+        int timelines;
+    };
+    for (const Case& c :
+         {Case{"@BossCam", 1}, Case{"@BossCam:high", 1}, Case{"@BossCam:", 1}, Case{"@BossCam:2.5", 1}, Case{"#", 1},
+          Case{"#fast", 1}, Case{"#0,05", 1}, Case{"#-1", 1}, Case{"#inf", 1}, Case{"#nan", 1}, Case{"#1e-2", 1},
+          Case{"#2", 1}, Case{"#0.05s", 1}, Case{"$", 1}, Case{"$one", 1}, Case{"$-1", 1}, Case{"$1", 1}, Case{"$0", 0},
+          Case{"$99999999999999999999", 1}}) {
         SCOPED_TRACE(c.line);
-        DialogScript s = DialogScript::Parse(std::string("Hello\n\n") + c.line + "\nBye", "dialogs/bad.txt", c.timelines);
+        DialogScript s =
+            DialogScript::Parse(std::string("Hello\n\n") + c.line + "\nBye", "dialogs/bad.txt", c.timelines);
         EXPECT_EQ(Texts(s), (std::vector<std::string>{"Hello", "Bye"}));
         ASSERT_EQ(s.problems.size(), 1u);
         EXPECT_EQ(s.problems[0].rfind("dialogs/bad.txt:3: ", 0), 0u) << s.problems[0];
@@ -100,7 +105,8 @@ TEST(DialogScript, EveryScriptOfTheGameLoadsWithoutAProblemAndFitsTheBox) {
         EXPECT_TRUE(script.problems.empty()) << script.problems.front();
         EXPECT_FALSE(script.lines.empty());
         for (auto& line : script.lines)
-            EXPECT_LE(engine::utf8::CodePointCount(line.text), static_cast<size_t>(DialogSystem::kLongLine)) << line.text;
+            EXPECT_LE(engine::utf8::CodePointCount(line.text), static_cast<size_t>(DialogSystem::kLongLine))
+                << line.text;
         ++scripts;
     }
     EXPECT_GE(scripts, 5);

@@ -71,7 +71,8 @@ objects:
     components: [DialogEndProbe]
   - template: ui/DialogBox
     set:
-)") + "      \"Panel:DialogSystem.OnDialogEnd\": " + onEnd + "\n" + boxSet;
+)") +
+           "      \"Panel:DialogSystem.OnDialogEnd\": " + onEnd + "\n" + boxSet;
 }
 
 class DialogSystemTest : public EngineFixture {
@@ -187,7 +188,10 @@ TEST_F(DialogSystemTest, SetUpHidesAndFreezesAndTheEndPutsEverythingBack) {
     EXPECT_NEAR(hero()->transform().position().x, x, 0.01f);
     EXPECT_FLOAT_EQ(music->volumeOf(engine::MusicChannel::Music), 0.f);
 
-    for (int i = 0; i < 4 && open(); ++i) { UntilTyped(); Tap(); }
+    for (int i = 0; i < 4 && open(); ++i) {
+        UntilTyped();
+        Tap();
+    }
     ASSERT_FALSE(open());
     Seconds(1);
     EXPECT_FALSE(hero()->onDialog);
@@ -255,7 +259,10 @@ TEST_F(DialogSystemTest, TheSeventhFastConfirmShowsTheSkipHintOnceForAboutThreeA
     for (int i = 0; i < 30; ++i) script += "A line that is typed for a while, number " + std::to_string(i) + "\n";
     Play(script);
     auto* hint = Get<engine::CanvasGroup>("DialogBox/Panel/SkipHint");
-    for (int i = 0; i < 6; ++i) { Tap(); Frames(2); }  // four frames apart
+    for (int i = 0; i < 6; ++i) {
+        Tap();
+        Frames(2);
+    }  // four frames apart
     EXPECT_FALSE(box()->isSkipHintShow);
     EXPECT_EQ(hint->alpha, 0.f);
     Tap();
@@ -263,7 +270,8 @@ TEST_F(DialogSystemTest, TheSeventhFastConfirmShowsTheSkipHintOnceForAboutThreeA
     float shownAt = Time::time();
     float fullAt = -1, goneAt = -1;
     for (int i = 0; i < 300 && goneAt < 0; ++i) {
-        if (i % 4 == 0) Tap(); else Frames(1);  // more fast confirms change nothing
+        if (i % 4 == 0) Tap();
+        else Frames(1);  // more fast confirms change nothing
         if (fullAt < 0 && hint->alpha >= 1) fullAt = Time::time() - shownAt;
         if (fullAt >= 0 && hint->alpha <= 0) goneAt = Time::time() - shownAt;
     }
@@ -288,7 +296,8 @@ TEST_F(DialogSystemTest, ChineseIsTypedWholeCharacterByWholeCharacterAndLongLine
     }
     EXPECT_EQ(label(), line);
     int warnings = 0;
-    for (auto& m : Messages(engine::LogLevel::Warning)) warnings += m.find("This line is too long") != std::string::npos;
+    for (auto& m : Messages(engine::LogLevel::Warning))
+        warnings += m.find("This line is too long") != std::string::npos;
     EXPECT_EQ(warnings, 1);
     EXPECT_TRUE(Logged("\"" + ninetyOne + "\" This line is too long, this may won't be shown correctly!"));
 }
@@ -311,8 +320,9 @@ TEST_F(DialogSystemTest, MalformedLinesAreReportedWithTheirLineAndTheRestStillPl
 }
 
 TEST_F(DialogSystemTest, AnEndListenerMayRewireTheListWhileItIsRaised) {
-    Boot("", "[{target: {ref: \"@Probe\"}, component: DialogEndProbe, method: ClearList},"
-             " {target: {ref: \"@Probe\"}, component: DialogEndProbe, method: Ended}]");
+    Boot("",
+         "[{target: {ref: \"@Probe\"}, component: DialogEndProbe, method: ClearList},"
+         " {target: {ref: \"@Probe\"}, component: DialogEndProbe, method: Ended}]");
     Play("Hi");
     UntilTyped();
     Tap();

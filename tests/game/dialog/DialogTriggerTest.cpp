@@ -170,7 +170,9 @@ TEST_F(DialogTriggerTest, NoScriptOrNoHeroLogsAndStartsNothing) {
     EXPECT_TRUE(Logged("no script 5 among its 1 scripts", engine::LogLevel::Warning));
     EXPECT_FALSE(hero()->onDialog);
 
-    LoadSceneText("objects:\n  - template: ui/DialogBox\n  - name: Spare\n    components: [{DialogSetter: {textFile: [dialogs/intro_bits]}}]\n");
+    LoadSceneText(
+        "objects:\n  - template: ui/DialogBox\n  - name: Spare\n    components: [{DialogSetter: {textFile: "
+        "[dialogs/intro_bits]}}]\n");
     Frames(1);
     Get<DialogSetter>("Spare")->RemoteActiveDialog();
     EXPECT_TRUE(Logged("Player not found", engine::LogLevel::Error));
@@ -264,9 +266,9 @@ protected:
     void Touch(Vec2 p, int frames = 2) {
         std::string at = std::to_string(static_cast<int>(p.x)) + " " + std::to_string(static_cast<int>(p.y));
         int f = Time::frameCount() + 1;
-        input().SetScript(engine::InputScript::Parse(std::to_string(f) + " touch 7 down " + at + "\n" +
-                                                         std::to_string(f + frames) + " touch 7 up " + at + "\n",
-                                                     "touches"));
+        input().SetScript(engine::InputScript::Parse(
+            std::to_string(f) + " touch 7 down " + at + "\n" + std::to_string(f + frames) + " touch 7 up " + at + "\n",
+            "touches"));
         Frames(frames + 2);
     }
 };

@@ -98,7 +98,8 @@ objects:
       - {BoxCollider: {size: [2, 2], isTrigger: true}}
       - SpecialAreaEventSender:
           layerMask: [Player]
-          onlyOnce: )") + (onlyOnce ? "true" : "false") + R"(
+          onlyOnce: )") +
+                      (onlyOnce ? "true" : "false") + R"(
           areaEnter: [{target: {ref: Enter}, component: Probe, method: Ping}]
           areaExit: [{target: {ref: Exit}, component: Probe, method: Ping}]
   - {name: Enter, components: [Probe]}

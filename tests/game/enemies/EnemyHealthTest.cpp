@@ -8,13 +8,13 @@
 
 #include "engine/core/Random.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/render/SpriteRenderer.h"
 #include "game/combat/EnemyAttack.h"
 #include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyController.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/EnemyRenderer.h"
 #include "game/enemies/EquationRenderer.h"
-#include "engine/render/SpriteRenderer.h"
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
 
@@ -28,7 +28,10 @@ class KnockRecorder : public EnemyController {
 public:
     int knocks = 0;
     engine::Vec2 lastDirection;
-    void KnockOff(engine::Vec2 direction) override { ++knocks; lastDirection = direction; }
+    void KnockOff(engine::Vec2 direction) override {
+        ++knocks;
+        lastDirection = direction;
+    }
     REFLECT_TYPE(KnockRecorder)
 };
 class HurtRecorder : public EnemyRenderer {
@@ -37,7 +40,10 @@ public:
     int deaths = 0;
     float deadDir = 0;
     void SetHurtTrigger() override { ++hurts; }
-    void SetDeadTrigger(float dir) override { ++deaths; deadDir = dir; }
+    void SetDeadTrigger(float dir) override {
+        ++deaths;
+        deadDir = dir;
+    }
     REFLECT_TYPE(HurtRecorder)
 };
 REGISTER_COMPONENT(KnockRecorder)
@@ -194,25 +200,24 @@ TEST_P(VerdictTable, JudgesTheBlow) {
 
 INSTANTIATE_TEST_SUITE_P(
     EnemyHealth, VerdictTable,
-    ::testing::Values(
-        VerdictCase{"ResultZero_BitZero", Type::Equation, 0, kZero, Verdict::Right},
-        VerdictCase{"ResultZero_BitOne", Type::Equation, 0, kOne, Verdict::Wrong},
-        VerdictCase{"ResultZero_NoBit", Type::Equation, 0, kNoBit, Verdict::Wrong},
-        VerdictCase{"ResultOne_BitZero", Type::Equation, 1, kZero, Verdict::Wrong},
-        VerdictCase{"ResultOne_BitOne", Type::Equation, 1, kOne, Verdict::Right},
-        VerdictCase{"ResultOne_NoBit", Type::Equation, 1, kNoBit, Verdict::Wrong},
-        VerdictCase{"Shield_BitZero", Type::Shield, -1, kZero, Verdict::Damage},
-        VerdictCase{"Shield_BitOne", Type::Shield, -1, kOne, Verdict::Damage},
-        VerdictCase{"Shield_NoBit", Type::Shield, -1, kNoBit, Verdict::Damage},
-        VerdictCase{"ShieldAndEquation_BitZero", Type::ShieldAndEquation, -1, kZero, Verdict::Damage},
-        VerdictCase{"ShieldAndEquation_BitOne", Type::ShieldAndEquation, -1, kOne, Verdict::Damage},
-        VerdictCase{"ShieldAndEquation_NoBit", Type::ShieldAndEquation, -1, kNoBit, Verdict::Damage},
-        VerdictCase{"ZeroShield_BitZero", Type::ZeroShield, -1, kZero, Verdict::Damage},
-        VerdictCase{"ZeroShield_BitOne", Type::ZeroShield, -1, kOne, Verdict::Wrong},
-        VerdictCase{"ZeroShield_NoBit", Type::ZeroShield, -1, kNoBit, Verdict::Damage},
-        VerdictCase{"OneShield_BitZero", Type::OneShield, -1, kZero, Verdict::Wrong},
-        VerdictCase{"OneShield_BitOne", Type::OneShield, -1, kOne, Verdict::Damage},
-        VerdictCase{"OneShield_NoBit", Type::OneShield, -1, kNoBit, Verdict::Damage}),
+    ::testing::Values(VerdictCase{"ResultZero_BitZero", Type::Equation, 0, kZero, Verdict::Right},
+                      VerdictCase{"ResultZero_BitOne", Type::Equation, 0, kOne, Verdict::Wrong},
+                      VerdictCase{"ResultZero_NoBit", Type::Equation, 0, kNoBit, Verdict::Wrong},
+                      VerdictCase{"ResultOne_BitZero", Type::Equation, 1, kZero, Verdict::Wrong},
+                      VerdictCase{"ResultOne_BitOne", Type::Equation, 1, kOne, Verdict::Right},
+                      VerdictCase{"ResultOne_NoBit", Type::Equation, 1, kNoBit, Verdict::Wrong},
+                      VerdictCase{"Shield_BitZero", Type::Shield, -1, kZero, Verdict::Damage},
+                      VerdictCase{"Shield_BitOne", Type::Shield, -1, kOne, Verdict::Damage},
+                      VerdictCase{"Shield_NoBit", Type::Shield, -1, kNoBit, Verdict::Damage},
+                      VerdictCase{"ShieldAndEquation_BitZero", Type::ShieldAndEquation, -1, kZero, Verdict::Damage},
+                      VerdictCase{"ShieldAndEquation_BitOne", Type::ShieldAndEquation, -1, kOne, Verdict::Damage},
+                      VerdictCase{"ShieldAndEquation_NoBit", Type::ShieldAndEquation, -1, kNoBit, Verdict::Damage},
+                      VerdictCase{"ZeroShield_BitZero", Type::ZeroShield, -1, kZero, Verdict::Damage},
+                      VerdictCase{"ZeroShield_BitOne", Type::ZeroShield, -1, kOne, Verdict::Wrong},
+                      VerdictCase{"ZeroShield_NoBit", Type::ZeroShield, -1, kNoBit, Verdict::Damage},
+                      VerdictCase{"OneShield_BitZero", Type::OneShield, -1, kZero, Verdict::Wrong},
+                      VerdictCase{"OneShield_BitOne", Type::OneShield, -1, kOne, Verdict::Damage},
+                      VerdictCase{"OneShield_NoBit", Type::OneShield, -1, kNoBit, Verdict::Damage}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // ---------------------------------------------------------------- blows on an equation and a shield
@@ -485,9 +490,9 @@ TEST_F(EnemyHealthTest, RunTimeListenersMayLeaveWhileTheWrongAnswerIsRaised) {
 
     Hit(kOne, 1);
     Hit(kOne, 1);
-    EXPECT_EQ(rearm->calls, 1);   // left the list inside the first raise
-    EXPECT_EQ(probe->pings, 2);   // the listener after it was not skipped
-    EXPECT_EQ(wrongs(), 2);       // the listener wired in data runs too
+    EXPECT_EQ(rearm->calls, 1);  // left the list inside the first raise
+    EXPECT_EQ(probe->pings, 2);  // the listener after it was not skipped
+    EXPECT_EQ(wrongs(), 2);      // the listener wired in data runs too
 
     EXPECT_TRUE(health->RemoveWrongAnswerListener(*probe, "Ping"));
     EXPECT_FALSE(health->RemoveWrongAnswerListener(*probe, "Ping"));

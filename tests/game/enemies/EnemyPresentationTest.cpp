@@ -49,7 +49,8 @@ protected:
 
     /// An enemy at x 2 with a sprite child, an animator on the vocabulary graph and a renderer of `kind`.
     void Place(const std::string& kind) {
-        LoadSceneText(R"(
+        LoadSceneText(
+            R"(
 objects:
   - name: Enemy
     position: [2, 0]
@@ -58,7 +59,8 @@ objects:
       - BoxCollider: {size: [1, 1]}
       - PatrolEnemyController: {moveSpeed: 0}
       - AnimationController
-      - )" + kind + R"(: {animator: {ref: Enemy}, spriteRenderer: {ref: Enemy/Visual}, deathEffect: enemies/CorpsePatrol}
+      - )" + kind +
+            R"(: {animator: {ref: Enemy}, spriteRenderer: {ref: Enemy/Visual}, deathEffect: enemies/CorpsePatrol}
     children:
       - {name: Visual, components: [{SpriteRenderer: {sprite: patrol/walk_0}}]}
 )");
@@ -92,7 +94,10 @@ TEST_F(RendererTest, DisablingMidFlashRestoresTheSprite) {
 }
 
 TEST_F(RendererTest, TriggersByKind) {
-    struct Case { const char* kind; bool triggers; };
+    struct Case {
+        const char* kind;
+        bool triggers;
+    };
     for (const Case& c : {Case{"EnemyRenderer", true}, Case{"PatrolEnemyRenderer", false}}) {
         SCOPED_TRACE(c.kind);
         Place(c.kind);
@@ -146,7 +151,10 @@ objects:
 };
 
 TEST_F(WalkerDeathTest, CorpseFliesAndSpinsAwayFromTheKillingBlow) {
-    struct Case { float attackX; float side; };
+    struct Case {
+        float attackX;
+        float side;
+    };
     for (const Case& c : {Case{-1, 1}, Case{1, -1}}) {
         SCOPED_TRACE(c.attackX);
         Place();
@@ -236,9 +244,11 @@ TEST_F(CorpseSoundTest, ExplosionsWithinAFifthOfASecondPlayQuietly) {
     const char* names[] = {"A", "B", "C"};
     const float lives[] = {0.5f, 0.6f, 1.0f};
     for (int i = 0; i < 3; ++i)
-        objects += std::string("  - name: ") + names[i] + "\n    components:\n      - Body: {gravityScale: 0}\n"
+        objects += std::string("  - name: ") + names[i] +
+                   "\n    components:\n      - Body: {gravityScale: 0}\n"
                    "      - SpriteRenderer: {sprite: patrol/hurt}\n      - SpriteShatter\n"
-                   "      - EnemyCorpse: {explosionSound: sfx/shield_hit, lifeTime: " + std::to_string(lives[i]) + "}\n";
+                   "      - EnemyCorpse: {explosionSound: sfx/shield_hit, lifeTime: " +
+                   std::to_string(lives[i]) + "}\n";
     LoadSceneText("objects:\n" + objects);
     Seconds(1.1f);
     const float expected[] = {1.f, 0.1f, 1.f};
@@ -264,7 +274,8 @@ tiles:
 objects:
   - name: Spawner
     position: [3, 0]
-    components: [{EnemySpawn: {)" + fields + R"(}}]
+    components: [{EnemySpawn: {)" +
+                      fields + R"(}}]
 )");
         spawn = Get<EnemySpawn>("Spawner");
         ASSERT_NE(spawn, nullptr);

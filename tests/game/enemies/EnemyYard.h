@@ -29,7 +29,8 @@ tiles:
 objects:
   - template: player/Hero
     name: Hero
-    position: [)" + std::to_string(heroX) + ", " + std::to_string(heroY) + R"(]
+    position: [)" + std::to_string(heroX) +
+                      ", " + std::to_string(heroY) + R"(]
   - {template: enemies/HurtArea, name: Doom, position: [-15, 5], active: false, set: {EnemyAttack.AttackDamage: 1000}}
 )" + objects);
         hero = Find("Hero");

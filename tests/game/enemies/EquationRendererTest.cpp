@@ -35,7 +35,8 @@ objects:
 )");
         eq = Get<EquationRenderer>("Glyphs");
         const char* names[] = {"0", "1", "A", "D", "N", "O", "R", "T", "X"};
-        for (const char* n : names) eq->sprites.push_back(engine::Sprite::Make(nullptr, {0, 0, 8, 8}, {0.5f, 0.5f}, 16, n));
+        for (const char* n : names)
+            eq->sprites.push_back(engine::Sprite::Make(nullptr, {0, 0, 8, 8}, {0.5f, 0.5f}, 16, n));
         for (int i = 0; i < 5; ++i) Slot(i)->color = letterTint;
     }
     engine::SpriteRenderer* Slot(int i) const {
@@ -56,7 +57,11 @@ objects:
 };
 
 TEST_F(EquationRendererTest, EachOperationDrawsItsWord) {
-    struct Case { Op op; bool a, b; const char* shown; };
+    struct Case {
+        Op op;
+        bool a, b;
+        const char* shown;
+    };
     const Case cases[] = {
         {Op::NOT, true, false, "_NOT0"},
         {Op::AND, true, false, "1AND0"},

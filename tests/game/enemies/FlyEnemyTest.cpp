@@ -4,10 +4,10 @@
 
 #include <cmath>
 
+#include "EnemyYard.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body.h"
 #include "game/enemies/FlyEnemyController.h"
-#include "EnemyYard.h"
 
 namespace gctest {
 namespace {
@@ -75,8 +75,9 @@ TEST_F(FlyerTest, WithoutAHeroItStaysHome) {
 }
 
 TEST_F(FlyerTest, TwoFlyersWeaveOutOfStep) {
-    Yard(8, "  - {template: enemies/FlyerShield, name: A, position: [4, 4]}\n"
-            "  - {template: enemies/FlyerShield, name: B, position: [4, 4]}\n");
+    Yard(8,
+         "  - {template: enemies/FlyerShield, name: A, position: [4, 4]}\n"
+         "  - {template: enemies/FlyerShield, name: B, position: [4, 4]}\n");
     auto* a = Get<engine::Body>("A");
     auto* b = Get<engine::Body>("B");
     float apart = 0;

@@ -3,13 +3,13 @@
 // it to face the attacker, a dead walker strikes no more, and without a hero it walks and pauses.
 #include <gtest/gtest.h>
 
+#include "EnemyYard.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/physics/BoxCollider.h"
 #include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/MeleeEnemyController.h"
 #include "game/enemies/MeleeEnemyRenderer.h"
-#include "EnemyYard.h"
 
 namespace gctest {
 namespace {
@@ -23,8 +23,8 @@ protected:
     /// `gap` world units between their boxes, to its right.
     void Place(float gap, const std::string& fields = "moveSpeed: 0") {
         // The walker's box is 1.2 wide around its origin, the hero's 0.8.
-        Yard(0.6f + gap + 0.4f, "  - {template: enemies/MeleeShield, name: Walker, position: [0, 1], set: {" +
-                                    SetFields(fields) + "}}\n");
+        Yard(0.6f + gap + 0.4f,
+             "  - {template: enemies/MeleeShield, name: Walker, position: [0, 1], set: {" + SetFields(fields) + "}}\n");
         walker = Get<MeleeEnemyController>("Walker");
         ASSERT_NE(walker, nullptr);
     }
@@ -60,7 +60,10 @@ protected:
 };
 
 TEST_F(MeleeTest, StrikesOnlyWithTheHeroWithinReachOfItsBox) {
-    struct Case { float gap; int strikes; };
+    struct Case {
+        float gap;
+        int strikes;
+    };
     // Origins 1.6 apart touch already; a reach of 1 between the boxes is what the player sees.
     for (const Case& c : {Case{0.3f, 1}, Case{0.95f, 1}, Case{1.1f, 0}, Case{3, 0}}) {
         SCOPED_TRACE(c.gap);
@@ -86,7 +89,10 @@ TEST_F(MeleeTest, ItsStrikeHurtsAHeroItsBodyDoesNotTouch) {
 }
 
 TEST_F(MeleeTest, AKnockOffTurnsItToFaceTheAttacker) {
-    struct Case { float fromX; float facing; };
+    struct Case {
+        float fromX;
+        float facing;
+    };
     for (const Case& c : {Case{-1, 1}, Case{1, -1}}) {
         SCOPED_TRACE(c.fromX);
         Place(12);

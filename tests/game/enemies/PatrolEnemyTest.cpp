@@ -34,11 +34,13 @@ tiles:
 objects:
   - name: Walker
     layer: Enemy
-    position: [)" + std::to_string(x) + ", " + std::to_string(y) + R"(]
+    position: [)" + std::to_string(x) +
+                      ", " + std::to_string(y) + R"(]
     components:
       - Body: {mass: 1, freezeRotation: true}
       - BoxCollider: {size: [1, 1], offset: [0, 0.5], friction: 0}
-      - PatrolEnemyController: {)" + walkerFields + R"(}
+      - PatrolEnemyController: {)" +
+                      walkerFields + R"(}
 )");
         walker = Get<PatrolEnemyController>("Walker");
         body = Get<engine::Body>("Walker");
@@ -64,9 +66,11 @@ TEST_F(PatrolTest, SteeringClosesAQuarterOfTheGapEachStep) {
 
 TEST_F(PatrolTest, TurnsBeforeAWallWithoutTouchingIt) {
     // Wall face at x = 10.
-    Level("    ..........|\n"
-          "    ..........|\n"
-          "    ###########", 7, 1);
+    Level(
+        "    ..........|\n"
+        "    ..........|\n"
+        "    ###########",
+        7, 1);
     float maxX = 0;
     int steps = 0;
     while (walker->facingDirection > 0 && steps < 120) {
@@ -85,8 +89,10 @@ TEST_F(PatrolTest, TurnsBeforeAWallWithoutTouchingIt) {
 
 TEST_F(PatrolTest, NeverTurnsAtAPlatformSide) {
     // A one-way platform at body height from x = 8 to 12.
-    Level("    ........====......\n"
-          "    ##################", 5, 1);
+    Level(
+        "    ........====......\n"
+        "    ##################",
+        5, 1);
     FixedSteps(150);
     EXPECT_EQ(walker->facingDirection, 1.f);
     EXPECT_GT(x(), 12.f);
@@ -94,8 +100,10 @@ TEST_F(PatrolTest, NeverTurnsAtAPlatformSide) {
 
 TEST_F(PatrolTest, TurnsAtALedgeAndStaysOnTheFloor) {
     // The floor ends at x = 6.
-    Level("    ......\n"
-          "    ######", 2, 1);
+    Level(
+        "    ......\n"
+        "    ######",
+        2, 1);
     float maxX = 0;
     for (int i = 0; i < 120 && walker->facingDirection > 0; ++i) {
         FixedSteps(1);
@@ -138,8 +146,10 @@ TEST_F(PatrolTest, KnockOffReplacesTheVelocityAndStunsForItsTime) {
 
 TEST_F(PatrolTest, AKnockOffDoesNotTurnItEvenAtAWall) {
     // Knocked back towards a wall on its left while facing right: it must not turn while hurt.
-    Level("    |.........\n"
-          "    ##########", 1.6f, 1, "moveSpeed: 3, knockOffTime: 0.5, knockOffSpeed: [4, 2]");
+    Level(
+        "    |.........\n"
+        "    ##########",
+        1.6f, 1, "moveSpeed: 3, knockOffTime: 0.5, knockOffSpeed: [4, 2]");
     FixedSteps(1);
     walker->KnockOff({-1, 1});
     for (int i = 0; i < 25; ++i) FixedSteps(1);  // still hurt (0.5 s is 30 steps)
@@ -160,11 +170,13 @@ tiles:
   rows: |
     ####################
 objects:
-  - template: enemies/)" + templateName + R"(
+  - template: enemies/)" +
+                      templateName + R"(
     name: Enemy
     position: [0, 1]
   - name: Hero
-    position: [)" + std::to_string(bladeX) + R"(, 1.5]
+    position: [)" + std::to_string(bladeX) +
+                      R"(, 1.5]
     components: [{Body: {gravityScale: 0}}]
     children:
       - name: Blade

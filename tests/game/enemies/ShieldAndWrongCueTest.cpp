@@ -43,7 +43,11 @@ TEST_F(ShieldCueTest, BubbleShowsWhileTheShieldHoldsAndGoesWhenItBreaks) {
 }
 
 TEST_F(ShieldCueTest, ColouredBubbleCarriesItsDigitAndHidesWithItsEnemysDeath) {
-    struct Case { const char* file; const char* digit; int bit; };
+    struct Case {
+        const char* file;
+        const char* digit;
+        int bit;
+    };
     const Case cases[] = {{"TargetZeroShield", "glyphs/zero", PlayerAttack::kZero},
                           {"TargetOneShield", "glyphs/one", PlayerAttack::kOne}};
     for (const Case& c : cases) {

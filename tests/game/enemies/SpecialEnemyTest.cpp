@@ -6,13 +6,13 @@
 
 #include <algorithm>
 
+#include "EnemyYard.h"
 #include "engine/animation/AnimationController.h"
 #include "engine/physics/Body.h"
 #include "game/combat/PlayerAttack.h"
 #include "game/enemies/EnemyHealth.h"
 #include "game/enemies/SpecialEnemyController.h"
 #include "game/enemies/SpecialEnemyRenderer.h"
-#include "EnemyYard.h"
 
 namespace gctest {
 namespace {
@@ -44,7 +44,8 @@ protected:
         ASSERT_EQ(special->state, State::Break);
     }
     int Played(const std::string& clip) const {
-        return static_cast<int>(std::count_if(sounds().begin(), sounds().end(), [&](auto& s) { return s.clip == clip; }));
+        return static_cast<int>(
+            std::count_if(sounds().begin(), sounds().end(), [&](auto& s) { return s.clip == clip; }));
     }
     void ExpectRecovered() {
         EXPECT_EQ(special->deathCount, 0);

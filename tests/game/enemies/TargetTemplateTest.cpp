@@ -29,7 +29,8 @@ protected:
     void Place(const std::string& templateName) {
         LoadSceneText(R"(
 objects:
-  - template: enemies/)" + templateName + R"(
+  - template: enemies/)" +
+                      templateName + R"(
     name: Target
   - name: Hero
     position: [-0.7, 1]
@@ -63,7 +64,11 @@ objects:
 };
 
 TEST_F(TargetTest, EveryTargetTemplateLoadsAsItsType) {
-    struct Case { const char* file; Type type; bool equationShows; };
+    struct Case {
+        const char* file;
+        Type type;
+        bool equationShows;
+    };
     const Case cases[] = {
         {"TargetShield", Type::Shield, false},
         {"TargetEquation", Type::Equation, true},
@@ -147,7 +152,8 @@ TEST_F(TargetTest, StateDumpShowsTheWholeEquationState) {
     Swing(Player::PlayerAttack::kNoBit, 6);  // breaks the shield of 5
     const std::string dump = engine::DumpState(rt());
     const char* op[] = {"NOT", "AND", "OR", "XOR"};
-    for (const std::string& key : std::vector<std::string>{"\"type\":\"ShieldAndEquation\"", "\"health\":-1", "\"_isShieldOff\":true",
+    for (const std::string& key :
+         std::vector<std::string>{"\"type\":\"ShieldAndEquation\"", "\"health\":-1", "\"_isShieldOff\":true",
                                   std::string("\"_operation\":\"") + op[static_cast<int>(health->operation())] + "\"",
                                   std::string("\"_result\":") + (health->Result() ? "true" : "false")})
         EXPECT_NE(dump.find(key), std::string::npos) << key;

@@ -5,6 +5,7 @@
 
 #include <cmath>
 
+#include "EnemyYard.h"
 #include "engine/core/SceneObject.h"
 #include "engine/physics/Body.h"
 #include "game/combat/PlayerAttack.h"
@@ -12,7 +13,6 @@
 #include "game/enemies/EnemyProjectile.h"
 #include "game/enemies/ProjectileEnemyController.h"
 #include "game/enemies/ProjectileEnemyRenderer.h"
-#include "EnemyYard.h"
 
 namespace gctest {
 namespace {
@@ -20,13 +20,15 @@ namespace {
 constexpr float kDeg = 57.29578f;
 
 TEST(TurretAim, LaunchAngleTakesTheSteepArc) {
-    struct Case { float v, h, dx, dy, degrees; };
+    struct Case {
+        float v, h, dx, dy, degrees;
+    };
     const Case cases[] = {
-        {10, 5, 5, 0, 75},    // g = 10: the arcs through (5, 0) leave at 15 and 75 degrees
-        {10, 5, -5, 0, 75},   // only the size of the horizontal distance counts; the caller mirrors it
-        {10, 5, 30, 0, 45},   // out of reach: 45 degrees, falling short
-        {10, 5, 0, 3, 90},    // straight above: straight up
-        {10, 5, 0, -3, 90},   // straight below
+        {10, 5, 5, 0, 75},   // g = 10: the arcs through (5, 0) leave at 15 and 75 degrees
+        {10, 5, -5, 0, 75},  // only the size of the horizontal distance counts; the caller mirrors it
+        {10, 5, 30, 0, 45},  // out of reach: 45 degrees, falling short
+        {10, 5, 0, 3, 90},   // straight above: straight up
+        {10, 5, 0, -3, 90},  // straight below
         {10, 5, 5e-5f, 2, 90},
     };
     for (const Case& c : cases) {
@@ -53,11 +55,15 @@ protected:
 };
 
 TEST_F(TurretTest, AimTurnsTenDegreesAFrameToTheMirroredAngle) {
-    struct Case { float heroX; float degrees; };
+    struct Case {
+        float heroX;
+        float degrees;
+    };
     // v 10 and apex 5 (g 10); the hero's origin is 5 across at the turret's height.
     for (const Case& c : {Case{5, 75}, Case{-5, 105}}) {
         SCOPED_TRACE(c.heroX);
-        Place(c.heroX, "ProjectileEnemyController.projectileSpeed: 10, ProjectileEnemyController.projectileMaxHeight: 5");
+        Place(c.heroX,
+              "ProjectileEnemyController.projectileSpeed: 10, ProjectileEnemyController.projectileMaxHeight: 5");
         MoveHero(c.heroX, 1.8f);
         auto* body = hero->GetComponent<engine::Body>();
         body->gravityScale = 0;

@@ -40,7 +40,9 @@ objects:
         ASSERT_TRUE(field && fieldSwitch && input);
     }
     /// Frames until the switch is ready again; -1 when it stays busy for 5 s.
-    int FramesUntilReady() { return FramesUntil([&] { return !fieldSwitch->notReadyForCalculate; }); }
+    int FramesUntilReady() {
+        return FramesUntil([&] { return !fieldSwitch->notReadyForCalculate; });
+    }
 
     MagnetFieldController* field = nullptr;
     MagnetFieldSwitchController* fieldSwitch = nullptr;

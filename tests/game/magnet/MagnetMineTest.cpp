@@ -20,11 +20,13 @@ protected:
         LoadHero(R"(  - name: Mine
     tag: Enemy
     layer: IsTrigger
-    position: [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + R"(]
+    position: [)" + std::to_string(at.x) +
+                     ", " + std::to_string(at.y) + R"(]
     components:
       - Body: {bodyType: Dynamic, mass: 1, gravityScale: 0, freezeRotation: true}
       - CircleCollider: {isTrigger: true, radius: 0.5}
-      - MagnetMineController: {magnetic: )" + std::to_string(mine) + R"(, enemyAttackHurtBox: {ref: Mine/HurtBox}}
+      - MagnetMineController: {magnetic: )" +
+                     std::to_string(mine) + R"(, enemyAttackHurtBox: {ref: Mine/HurtBox}}
       - MagnetMineRenderer: {}
     children:
       - name: HurtBox
@@ -35,7 +37,8 @@ protected:
           - CircleCollider: {isTrigger: true, radius: 0.55}
           - EnemyAttack: {AttackDamage: 10}
           - FollowParent
-)", {0, herotest::kStandY}, 0);
+)",
+                 {0, herotest::kStandY}, 0);
         magnet = rt().CreateObject("Magnet", hero)->AddComponent<Player::PlayerMagnetController>();
         magnet->SetMagnetic(heroPolarity);
         mineObject = Find("Mine");
@@ -123,7 +126,12 @@ TEST_F(MagnetMine, FiveSparksFlyAtFiveToTenUnitsPerSecond) {
 }
 
 TEST_F(MagnetMine, ItApproachesAnOppositeHeroAndFleesASameOneWithinRange) {
-    struct Case { int mine; int hero; float x; float speedX; };
+    struct Case {
+        int mine;
+        int hero;
+        float x;
+        float speedX;
+    };
     // The hero stands at x 0; the mine floats at hero height.
     for (const Case& c : {Case{1, 0, 4, -3}, Case{0, 0, 1.5f, 10}, Case{1, 1, 6, 0}, Case{1, 2, 4, 0}}) {
         SCOPED_TRACE(std::to_string(c.hero) + " at " + std::to_string(c.x));

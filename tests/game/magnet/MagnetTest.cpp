@@ -23,10 +23,11 @@ namespace {
 
 /// A zone column of the given polarity whose left edge is at x `left`, `width` wide, on the floor.
 std::string Zone(const std::string& name, float left, float width, bool positive, bool active = true) {
-    return "  - name: " + name + "\n    position: [" + std::to_string(left + width / 2) + ", 0]\n    layer: IsTrigger\n" +
-           (active ? "" : "    active: false\n") +
+    return "  - name: " + name + "\n    position: [" + std::to_string(left + width / 2) +
+           ", 0]\n    layer: IsTrigger\n" + (active ? "" : "    active: false\n") +
            "    components:\n      - BoxCollider: {isTrigger: true, size: [" + std::to_string(width) +
-           ", 20], offset: [0, 10]}\n      - MagnetZoneController: {isPositive: " + (positive ? "true" : "false") + "}\n";
+           ", 20], offset: [0, 10]}\n      - MagnetZoneController: {isPositive: " + (positive ? "true" : "false") +
+           "}\n";
 }
 
 class Magnetism : public herotest::HeroFixture {
@@ -55,9 +56,14 @@ TEST_F(Magnetism, ZonePolarityScalesTheHeldJump) {
     // units; each loses half a step of gravity over its rise (0.15625 units).
     LoadMagnetHero(Zone("Zone", -3, 6, true));
     EXPECT_EQ(magnet->fieldMagnitude(), 1);
-    struct Case { int polarity; float factor; float rise; float gravity; };
-    for (const Case& c : {Case{1, 2.f, 6.71875f, 25.568182f}, Case{0, 0.5f, 1.5625f, 102.27273f},
-                          Case{2, 1.f, 3.28125f, 51.136364f}}) {
+    struct Case {
+        int polarity;
+        float factor;
+        float rise;
+        float gravity;
+    };
+    for (const Case& c :
+         {Case{1, 2.f, 6.71875f, 25.568182f}, Case{0, 0.5f, 1.5625f, 102.27273f}, Case{2, 1.f, 3.28125f, 51.136364f}}) {
         SCOPED_TRACE(c.polarity);
         float rise = RiseWith(c.polarity);
         EXPECT_FLOAT_EQ(magnet->jumpFactor(), c.factor);
@@ -105,10 +111,10 @@ TEST_F(Magnetism, LeavingOneOfTwoOverlappingZonesKeepsTheOther) {
         Frames(2);
         factors.push_back(magnet->jumpFactor());
     };
-    walkTo(3.5f);   // the wide zone
-    walkTo(6.f);    // both: the newest decides
-    walkTo(3.5f);   // back in the wide zone only
-    walkTo(0.f);    // outside
+    walkTo(3.5f);  // the wide zone
+    walkTo(6.f);   // both: the newest decides
+    walkTo(3.5f);  // back in the wide zone only
+    walkTo(0.f);   // outside
     EXPECT_EQ(factors, (std::vector<float>{2.f, 0.5f, 2.f, 1.f}));
     EXPECT_EQ(magnet->zoneCount(), 0);
 }

@@ -36,10 +36,10 @@ inline constexpr float kLedgeX = -20;
 /// The fourteen blade fields, and the object each points at under Hero/Blade (field name minus "Blade").
 inline const std::vector<std::string>& BladeFields() {
     static const std::vector<std::string> fields{
-        "ComboSingleBlade_Zero", "ComboSingleBlade_One", "ComboDoubleBlade_Zero", "ComboDoubleBlade_One",
-        "ComboTripleBlade_Zero", "ComboTripleBlade_One", "RunBlade_Zero", "RunBlade_One", "SpinBlade_Zero",
-        "SpinBlade_One", "AirChargedBlade_Zero", "AirChargedBlade_One", "GroundChargedBlade_Zero",
-        "GroundChargedBlade_One"};
+        "ComboSingleBlade_Zero",   "ComboSingleBlade_One",  "ComboDoubleBlade_Zero", "ComboDoubleBlade_One",
+        "ComboTripleBlade_Zero",   "ComboTripleBlade_One",  "RunBlade_Zero",         "RunBlade_One",
+        "SpinBlade_Zero",          "SpinBlade_One",         "AirChargedBlade_Zero",  "AirChargedBlade_One",
+        "GroundChargedBlade_Zero", "GroundChargedBlade_One"};
     return fields;
 }
 inline std::string BladeObject(const std::string& field) {
@@ -75,7 +75,8 @@ objects:
   - name: Hero
     tag: Player
     layer: Player
-    position: [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + R"(]
+    position: [)" + std::to_string(at.x) +
+                           ", " + std::to_string(at.y) + R"(]
     components:
       - Body: {bodyType: Dynamic, mass: 1, gravityScale: 0, freezeRotation: true}
       - BoxCollider: {size: [0.8, 1.8], friction: 0}
@@ -120,7 +121,8 @@ objects:
         auto* player = Get<RandomAudioPlayer>(path);
         ASSERT_NE(player, nullptr);
         player->clips.clear();
-        for (auto& n : names) player->clips.push_back(engine::AudioClip::FromSamples(n, std::vector<int16_t>(64, 0), 1, 22050));
+        for (auto& n : names)
+            player->clips.push_back(engine::AudioClip::FromSamples(n, std::vector<int16_t>(64, 0), 1, 22050));
     }
 
     // ---- input, through the same path as a keyboard or touch ----
@@ -129,7 +131,10 @@ objects:
     void Release(std::string_view action) { input().InjectAction(action, 0.f); }
     void Move(engine::Vec2 v) { input().InjectAction("Move", v); }
     /// Presses and releases at once (both between two physics steps).
-    void Tap(std::string_view action) { Press(action); Release(action); }
+    void Tap(std::string_view action) {
+        Press(action);
+        Release(action);
+    }
 
     // ---- what the tests look at ----
     float X() const { return hero->transform.position().x; }

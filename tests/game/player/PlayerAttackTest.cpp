@@ -14,7 +14,11 @@ class PlayerAttacks : public herotest::HeroFixture {};
 
 TEST_F(PlayerAttacks, TapsAboutAQuarterSecondApartRunTheComboAndTheFourthIsIgnored) {
     LoadHero();
-    struct Step { AttackType type; const char* blade; const char* clip; };
+    struct Step {
+        AttackType type;
+        const char* blade;
+        const char* clip;
+    };
     const Step chain[] = {{AttackType::SingleSlash, "ComboSingle_Zero", "slash0"},
                           {AttackType::DoubleSlash, "ComboDouble_One", "slash1"},
                           {AttackType::TripleSlash, "ComboTriple_Zero", "slash2"}};

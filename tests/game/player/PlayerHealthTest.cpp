@@ -29,7 +29,10 @@ protected:
 };
 
 TEST_F(PlayerHit, KnockBackPointsAwayFromTheAttackerAndEqualXThrowsRight) {
-    struct Case { float attackerOffset; float vx; };
+    struct Case {
+        float attackerOffset;
+        float vx;
+    };
     for (Case c : {Case{-2, 8}, Case{2, -8}, Case{0, 8}, Case{-0.001f, 8}, Case{0.001f, -8}}) {
         LoadHero();
         pc->EnterHitState(X() + c.attackerOffset);
@@ -186,7 +189,8 @@ objects:
     position: [0, 0.91]
   - template: enemies/HurtArea
     name: Spikes
-    position: [)" + std::to_string(hurtX) + R"(, 1]
+    position: [)" + std::to_string(hurtX) +
+                      R"(, 1]
 )");
         Frames(2);
     }

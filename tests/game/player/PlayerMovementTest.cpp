@@ -92,7 +92,7 @@ TEST_F(PlayerMovement, HeadBumpEndsTheTimedRise) {
     }
     ASSERT_TRUE(bumped);
     EXPECT_TRUE(pc->jumpStopwatch.IsFinished());  // still holding the button
-    EXPECT_LE(peak + 0.9f, 3.02f);                 // the head stopped at the ceiling's underside
+    EXPECT_LE(peak + 0.9f, 3.02f);                // the head stopped at the ceiling's underside
     EXPECT_TRUE(FramesUntilGrounded());
 }
 
@@ -188,7 +188,11 @@ TEST_F(PlayerMovement, DownInputOfHalfOrMoreSwitchesToTheDropThroughLayer) {
     LoadHero();
     const int player = engine::Layers::NameToLayer("Player");
     const int down = engine::Layers::NameToLayer("PlayerDownPlatform");
-    struct Case { float y; int layer; float desiredY; };
+    struct Case {
+        float y;
+        int layer;
+        float desiredY;
+    };
     for (Case c : {Case{-0.5f, down, -0.5f}, Case{-1, down, -1}, Case{-0.49f, player, 0}, Case{0, player, 0},
                    Case{0.9f, player, 0.9f}, Case{-0.7f, down, -0.7f}}) {
         Move({0, c.y});

@@ -12,10 +12,10 @@
 #include "engine/animation/AnimationGraph.h"
 #include "engine/animation/FrameAnimation.h"
 #include "engine/data/Reflection.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/render/Material.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
-#include "engine/physics/BoxCollider.h"
 #include "game/player/PlayerRenderer.h"
 
 using Player::AttackType;
@@ -39,7 +39,8 @@ objects:
   - template: player/Hero
     name: Hero
     active: false
-    position: [)" + std::to_string(at.x) + ", " + std::to_string(at.y) + R"(]
+    position: [)" + std::to_string(at.x) +
+                      ", " + std::to_string(at.y) + R"(]
     components:
       - AnimationController: {}
 )");
@@ -146,7 +147,11 @@ TEST_F(PlayerLook, EachSituationPlaysItsAnimation) {
 
 TEST_F(PlayerLook, DriversCarryTheDirectionsAndNumbersTheRulesTest) {
     LoadLookingHero();
-    struct Case { const char* what; float attackerDx; bool hitDirection; };
+    struct Case {
+        const char* what;
+        float attackerDx;
+        bool hitDirection;
+    };
     // Facing right: a blow from the right throws the hero back (against its facing), one from the left
     // pushes it the way it faces.
     for (Case c : {Case{"from the front", 1, false}, Case{"from behind", -1, true}}) {
@@ -180,8 +185,12 @@ TEST_F(PlayerLook, DriversCarryTheDirectionsAndNumbersTheRulesTest) {
 TEST_F(PlayerLook, SpriteMirrorsWhenFacingLeftAndKeepsItWhenStopping) {
     LoadLookingHero();
     EXPECT_FALSE(sprite->flipX);
-    struct Step { engine::Vec2 move; bool flipped; };
-    for (Step s : {Step{{-1, 0}, true}, Step{{0, 0}, true}, Step{{1, 0}, false}, Step{{0, 0}, false}, Step{{-0.3f, 0.8f}, true}}) {
+    struct Step {
+        engine::Vec2 move;
+        bool flipped;
+    };
+    for (Step s : {Step{{-1, 0}, true}, Step{{0, 0}, true}, Step{{1, 0}, false}, Step{{0, 0}, false},
+                   Step{{-0.3f, 0.8f}, true}}) {
         Move(s.move);
         Frames(2);
         EXPECT_EQ(pc->FacingDirection(), s.flipped ? -1 : 1);
@@ -191,7 +200,10 @@ TEST_F(PlayerLook, SpriteMirrorsWhenFacingLeftAndKeepsItWhenStopping) {
 
 TEST_F(PlayerLook, FlashesTwoTicksInFourWhileInvincibleAndShowsItsOwnMaterialAtTheNextTickAfter) {
     LoadLookingHero();
-    struct TickSeen { bool invincible; bool flashed; };
+    struct TickSeen {
+        bool invincible;
+        bool flashed;
+    };
     std::vector<TickSeen> ticks;
     anim->onTick.Subscribe([&] { ticks.push_back({pc->IsInvicible(), sprite->material == flash}); });
 
@@ -270,7 +282,11 @@ TEST_F(PlayerLook, SecondButtonDoesNotChargeUntilTheFirstIsReleased) {
 TEST_F(PlayerLook, OutlineTextureFollowsWhichChargesAreDone) {
     LoadLookingHero();
     Frames(30);  // past AttackChargeTime since the time stamps' start at 0
-    struct Case { bool zero, one; float alpha; const char* tex; };
+    struct Case {
+        bool zero, one;
+        float alpha;
+        const char* tex;
+    };
     const Case cases[] = {{true, false, 1, "hero/outline_zero"},
                           {true, true, 1, "hero/outline_both"},
                           {false, true, 1, "hero/outline_one"},

@@ -27,8 +27,11 @@ TEST_F(Playground, HeroTemplateWiresEveryBladeWithItsBitAndDamage) {
     EXPECT_TRUE(Errors().empty());
     EXPECT_TRUE(pc->jumpingAudioPlayer && pc->attackAudioPlayer);
     EXPECT_TRUE(pc->doubleJumpEffect);
-    struct Expect { const char* kind; int damage; };
-    const Expect table[] = {{"ComboSingle", 1}, {"ComboDouble", 2}, {"ComboTriple", 4}, {"Run", 2},
+    struct Expect {
+        const char* kind;
+        int damage;
+    };
+    const Expect table[] = {{"ComboSingle", 1}, {"ComboDouble", 2}, {"ComboTriple", 4},  {"Run", 2},
                             {"Spin", 2},        {"AirCharged", 4},  {"GroundCharged", 5}};
     const auto* type = engine::Reflection::Find("PlayerController");
     ASSERT_NE(type, nullptr);

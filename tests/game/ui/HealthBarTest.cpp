@@ -5,9 +5,9 @@
 #include <string>
 
 #include "engine/core/Time.h"
+#include "engine/render/DrawContext.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/UIRect.h"
-#include "engine/render/DrawContext.h"
 #include "game/player/PlayerHealth.h"
 #include "game/ui/HealthTextController.h"
 #include "support/EngineFixture.h"
@@ -26,13 +26,15 @@ objects:
   - template: player/Hero
     name: Hero
     position: [0, 0.91]
-    set: {PlayerHealth.maxHealth: )" + std::to_string(maxHealth) + R"(, PlayerController.hitStopwatch: {cooldown: 0.1, duration: 0.2}}
+    set: {PlayerHealth.maxHealth: )" +
+           std::to_string(maxHealth) + R"(, PlayerController.hitStopwatch: {cooldown: 0.1, duration: 0.2}}
   - name: Blow
     active: false
     tag: Enemy
     layer: IsTrigger
     position: [0, 1]
-    components: [{BoxCollider: {isTrigger: true, size: [12, 3]}}, {EnemyAttack: {AttackDamage: )" + std::to_string(damage) + R"(}}]
+    components: [{BoxCollider: {isTrigger: true, size: [12, 3]}}, {EnemyAttack: {AttackDamage: )" +
+           std::to_string(damage) + R"(}}]
   - template: ui/HealthBar
 )";
 }
@@ -94,7 +96,7 @@ TEST_P(HealthBarScreenTest, RestsHalfTheExtraWidthInAndHidesOffTheScreenLeftOfTh
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HealthBarScreenTest,
-                         ::testing::Values(ScreenCase{1920, 1080, 0, "800"},    // 16:9
+                         ::testing::Values(ScreenCase{1920, 1080, 0, "800"},     // 16:9
                                            ScreenCase{2400, 1080, 100, "1000"},  // a tall phone
                                            ScreenCase{1024, 768, 0, "600"},      // narrower than the layout
                                            ScreenCase{2880, 1080, 200, "1200"}));

@@ -102,7 +102,8 @@ objects:
   - template: ui/HintArea
     set: {HintSetter.hintString: "Drop through with down", HintSetter.hintTime: 3}
   - name: Mover
-    layer: )" + moverLayer + R"(
+    layer: )" + moverLayer +
+                           R"(
     position: [-4, 1]
     components: [{Body: {gravityScale: 0}}, {BoxCollider: {size: [0.8, 1.8]}}]
 )";
@@ -129,7 +130,8 @@ TEST_F(HintAreaTest, OnlyTheHerosLayerShowsTheHint) {
         const char* layer;
         bool shows;
     };
-    for (Case c : {Case{"Player", true}, Case{"PlayerDownPlatform", false}, Case{"Enemy", false}, Case{"Default", false}}) {
+    for (Case c :
+         {Case{"Player", true}, Case{"PlayerDownPlatform", false}, Case{"Enemy", false}, Case{"Default", false}}) {
         SCOPED_TRACE(c.layer);
         LoadArea(c.layer);
         Cross();
@@ -200,7 +202,8 @@ TEST_F(ControlHintTest, EachTypePlaysItsPressWithItsSprite) {
         LoadSceneText(std::string(R"(
 objects:
   - template: ui/ControlHint
-    set: {ControlHint.type: )") + c.type + ", ControlHint.sprite: " + c.sprite + "}\n");
+    set: {ControlHint.type: )") +
+                      c.type + ", ControlHint.sprite: " + c.sprite + "}\n");
         auto* animator = Get<engine::AnimationController>("ControlHint/Button");
         auto* renderer = Get<engine::SpriteRenderer>("ControlHint/Button");
         ASSERT_TRUE(animator && renderer);

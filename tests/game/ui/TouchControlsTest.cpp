@@ -6,6 +6,8 @@
 #include <cstdio>
 #include <string>
 
+#include "engine/camera/Camera.h"
+#include "engine/camera/VirtualCamera.h"
 #include "engine/input/InputScript.h"
 #include "engine/input/InputSystem.h"
 #include "engine/platform/SdlEvents.h"
@@ -16,15 +18,13 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/OnScreenButton.h"
 #include "engine/ui/UIRect.h"
+#include "game/core/GameSettings.h"
 #include "game/player/PlayerController.h"
 #include "game/ui/ButtonCustomColorChanger.h"
 #include "game/ui/OnScreenButtonEx.h"
 #include "game/ui/OnScreenCustomStick.h"
 #include "game/ui/TouchLayout.h"
 #include "game/ui/TouchUIController.h"
-#include "game/core/GameSettings.h"
-#include "engine/camera/Camera.h"
-#include "engine/camera/VirtualCamera.h"
 #include "support/EngineFixture.h"
 
 namespace gctest {
@@ -276,7 +276,8 @@ TEST_P(TouchFramingTest, NoControlCoversTheHeroTheGroundAheadOrAnotherControlAtA
     engine::SceneObject* hero = Find("Hero");
     // The hero's drawn box: about 1 unit wide and 2 high, from its feet.
     engine::Vec3 p = hero->transform.position();
-    engine::Vec2 a = cam->WorldToScreen({p.x - 0.6f, p.y - 1.f, 0}), b = cam->WorldToScreen({p.x + 0.6f, p.y + 1.2f, 0});
+    engine::Vec2 a = cam->WorldToScreen({p.x - 0.6f, p.y - 1.f, 0}),
+                 b = cam->WorldToScreen({p.x + 0.6f, p.y + 1.2f, 0});
     engine::ScreenRect heroRect{std::fmin(a.x, b.x), std::fmin(a.y, b.y), std::fabs(b.x - a.x), std::fabs(b.y - a.y)};
     const float feet = heroRect.y + heroRect.h;
     auto overlap = [](const engine::ScreenRect& r, const engine::ScreenRect& q) {
@@ -304,14 +305,18 @@ TEST_P(TouchFramingTest, NoControlCoversTheHeroTheGroundAheadOrAnotherControlAtA
         // the exit ahead show above them.
         if (size == 1.f) {
             for (const char* name : {"Jump", "Zero", "One"})
-                EXPECT_GE(Get<engine::UIRect>(Control(name))->ScreenBox().y, feet - 2) << name << " rises over the ground line";
+                EXPECT_GE(Get<engine::UIRect>(Control(name))->ScreenBox().y, feet - 2)
+                    << name << " rises over the ground line";
         }
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AspectRatios, TouchFramingTest,
-                         ::testing::Values(std::pair{960, 720}, std::pair{1280, 720}, std::pair{1600, 720}, std::pair{1680, 720}),
-                         [](const auto& info) { return std::to_string(info.param.first) + "x" + std::to_string(info.param.second); });
+                         ::testing::Values(std::pair{960, 720}, std::pair{1280, 720}, std::pair{1600, 720},
+                                           std::pair{1680, 720}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.first) + "x" + std::to_string(info.param.second);
+                         });
 
 }  // namespace
 }  // namespace gctest
