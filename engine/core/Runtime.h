@@ -230,8 +230,10 @@ private:
 template <class T> T* Runtime::GetSystem() const {
     // Casts ask for their system every call: a scan of the few systems beats hashing the type's name.
     // Within one binary a type's name string is one object, so comparing its address is enough here.
-    for (const auto& s : systems_)
-        if (typeid(*s).name() == typeid(T).name()) return static_cast<T*>(s.get());
+    for (const auto& s : systems_) {
+        const System& system = *s;
+        if (typeid(system).name() == typeid(T).name()) return static_cast<T*>(s.get());
+    }
     auto it = systemByType_.find(std::type_index(typeid(T)));
     return it == systemByType_.end() ? nullptr : static_cast<T*>(it->second);
 }

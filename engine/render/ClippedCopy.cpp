@@ -1,6 +1,7 @@
 #include "engine/render/ClippedCopy.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace engine {
@@ -104,9 +105,9 @@ int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirr
     const int dx0 = part.x - dst.x, dy0 = part.y - dst.y;
     for (int y = 0; y < part.h; ++y) {
         const int sy = src.y + Sample(stepY, dy0 + y);
-        const auto* in =
-            reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) + sy * pixels->pitch);
-        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + y * pitch);
+        const auto* in = reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(pixels->pixels) +
+                                                           static_cast<ptrdiff_t>(sy) * pixels->pitch);
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * pitch);
         for (int x = 0; x < part.w; ++x) {
             const int tx = src.x + Sample(stepX, dx0 + x);  // column of the texture
             row[x] = in[mirrored ? pixels->w - 1 - tx : tx];

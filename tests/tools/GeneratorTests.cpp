@@ -127,7 +127,9 @@ TEST_F(GeneratorTest, SourcesTooCostlyToBuildAreRefusedQuickly) {
             }());
     const auto begin = std::chrono::steady_clock::now();
     const GeneratorReport report = Generator::Run(Options("out"));
-    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 10.0);
+    // Building them would take minutes; refusing takes well under a second in a release build and about 9 s
+    // in the Debug build with the sanitizers, so the bound only tells a refusal from a build.
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 30.0);
     ASSERT_EQ(report.errors.size(), 2u);
     EXPECT_NE(report.errors[0].find("pixels together"), std::string::npos) << report.errors[0];
     EXPECT_NE(report.errors[1].find("seconds to render"), std::string::npos) << report.errors[1];

@@ -26,7 +26,8 @@ struct Target {
         SDL_FreeSurface(surface);
     }
     uint32_t At(int x, int y) const {
-        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) + y * surface->pitch)[x];
+        return reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(surface->pixels) +
+                                                 static_cast<ptrdiff_t>(y) * surface->pitch)[x];
     }
     SDL_Surface* surface;
     SDL_Renderer* renderer;
@@ -39,7 +40,7 @@ SDL_Surface* Sheet(bool mirrored) {
         for (int x = 0; x < s->w; ++x) {
             const int sx = mirrored ? s->w - 1 - x : x;
             const uint32_t alpha = (sx + y) % 3 == 0 ? 0x80u : 0xffu;
-            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + y * s->pitch)[x] =
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x] =
                 alpha << 24 | uint32_t(sx * 19) << 16 | uint32_t(y * 36) << 8 | uint32_t((sx * 7 + y * 11) & 0xff);
         }
     return s;
