@@ -5,6 +5,7 @@
 #include "engine/input/InputSystem.h"
 #include "engine/ui/Text.h"
 #include "game/core/ControlBindings.h"
+#include "game/core/GameSettings.h"
 
 REGISTER_COMPONENT(HintTextController)
 
@@ -23,9 +24,33 @@ engine::Text* HintTextController::Label() {
 }
 
 void HintTextController::Start() {
+    // A rebinding changes what "{Jump}" reads as.
+    GameSettings::changed.Subscribe(this, &HintTextController::Rebound);
+    _listening = true;
+    _filled.reserve(kFilledKept);
     // A hint set before this first frame (by another behaviour's Start) is kept, not wiped.
     if (_timeCounter > 0) return;
     if (engine::Text* label = Label()) label->text.clear();
+}
+
+void HintTextController::OnDestroy() {
+    if (_listening) GameSettings::changed.Unsubscribe(this, &HintTextController::Rebound);
+}
+
+void HintTextController::Rebound() {
+    _filled.clear();  // keeps the room: only the texts are built again
+    _nextFilled = 0;
+    _device = -1;
+}
+
+const std::string& HintTextController::FilledFor(engine::InputSystem& input, int device) {
+    for (Filled& f : _filled)
+        if (f.device == device && f.hint == _hint) return f.text;
+    Filled& slot = _filled.size() < kFilledKept ? _filled.emplace_back() : _filled[_nextFilled++ % kFilledKept];
+    slot.hint = _hint;
+    slot.text = ControlBindings::Fill(input, _hint, static_cast<engine::InputDevice>(device));
+    slot.device = device;
+    return slot.text;
 }
 
 void HintTextController::SetHint(const std::string& hint, float showTime) {
@@ -46,7 +71,7 @@ void HintTextController::Write() {
     engine::InputDevice device = ControlBindings::PromptDevice(*input);
     if (static_cast<int>(device) == _device) return;
     _device = static_cast<int>(device);
-    if (label) label->text = ControlBindings::Fill(*input, _hint, device);
+    if (label) label->text = FilledFor(*input, _device);
 }
 
 void HintTextController::Update() {

@@ -4,14 +4,16 @@
 // the next frame. A hint may name actions in braces ("Jump: {Jump}"): they read as the controls of the
 // device the player uses, keys, pad buttons or the on-screen buttons, and change with it.
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"
 
 namespace engine {
+class InputSystem;
 class Text;
-}
+}  // namespace engine
 
 class HintTextController : public engine::Behaviour {
 public:
@@ -25,14 +27,26 @@ public:
 
     void Start() override;
     void Update() override;
+    void OnDestroy() override;
 
 private:
     engine::Text* Label();
     void Write();
+    void Rebound();
 
     float _timeCounter = 0;
     std::string _hint;
     int _device = -1;  // the device the text on show was written for
+    // Hints as last filled in, kept so walking through the level's hint areas again builds no text.
+    struct Filled {
+        std::string hint, text;
+        int device = -1;
+    };
+    static constexpr size_t kFilledKept = 8;
+    std::vector<Filled> _filled;
+    size_t _nextFilled = 0;  // the slot a new hint takes once all are used
+    const std::string& FilledFor(engine::InputSystem& input, int device);
+    bool _listening = false;
     bool _warned = false;
     REFLECT_TYPE(HintTextController)
 };

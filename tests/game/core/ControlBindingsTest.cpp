@@ -15,6 +15,7 @@
 #include "game/core/GameSettings.h"
 #include "game/core/SettingsApplier.h"
 #include "game/ui/BindingButton.h"
+#include "game/ui/HintTextController.h"
 #include "support/EngineFixture.h"
 
 namespace gctest {
@@ -177,6 +178,33 @@ objects:
     GameSettings::Commit();
     Frames(1);
     EXPECT_EQ(text->text, "Jump: P, K or C");
+}
+
+TEST_F(ControlBindingsTest, TheHintLineShowsARebindingWhetherTheHintIsOnShowOrComesAgain) {
+    LoadSceneText("objects:\n  - template: ui/HintLine\n");
+    auto* line = Get<HintTextController>("HintLine");
+    auto* label = Get<engine::Text>("HintLine/Line");
+    ASSERT_TRUE(line && label);
+    struct KeepSettings {
+        GameSettings saved = GameSettings::instance();
+        ~KeepSettings() { GameSettings::instance() = saved; }
+    } keep;
+    line->SetHint("Jump: {Jump}", 5);
+    Frames(1);
+    EXPECT_EQ(label->text, "Jump: Space, K or C");
+    ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/P");
+    GameSettings::Commit();
+    Frames(1);
+    EXPECT_EQ(label->text, "Jump: P, K or C") << "on show";
+    Seconds(5);
+    EXPECT_EQ(label->text, "");
+    line->SetHint("Jump: {Jump}", 5);  // the same hint area again
+    EXPECT_EQ(label->text, "Jump: P, K or C");
+    ControlBindings::Rebind(input(), GameSettings::instance(), "Jump", InputDevice::Keyboard, "<Keyboard>/Space");
+    GameSettings::Commit();
+    Seconds(6);
+    line->SetHint("Jump: {Jump}", 5);
+    EXPECT_EQ(label->text, "Jump: Space, K or C") << "rebound while nothing was on show";
 }
 
 TEST_F(ControlBindingsTest, TheApplierSetsTheMixerOnTheEvenCurveAndTheShakeSwitch) {
