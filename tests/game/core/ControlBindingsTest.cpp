@@ -185,10 +185,6 @@ TEST_F(ControlBindingsTest, TheHintLineShowsARebindingWhetherTheHintIsOnShowOrCo
     auto* line = Get<HintTextController>("HintLine");
     auto* label = Get<engine::Text>("HintLine/Line");
     ASSERT_TRUE(line && label);
-    struct KeepSettings {
-        GameSettings saved = GameSettings::instance();
-        ~KeepSettings() { GameSettings::instance() = saved; }
-    } keep;
     line->SetHint("Jump: {Jump}", 5);
     Frames(1);
     EXPECT_EQ(label->text, "Jump: Space, K or C");
@@ -231,10 +227,6 @@ TEST_F(ControlBindingsTest, TheApplierSetsTheMixerOnTheEvenCurveAndTheShakeSwitc
 TEST_F(ControlBindingsTest, AWindowSwitchedByItsOwnKeyBecomesTheSetting) {
     LoadSceneText("objects: []\n");
     ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
-    struct KeepSettings {
-        GameSettings saved = GameSettings::instance();
-        ~KeepSettings() { GameSettings::instance() = saved; }
-    } keep;
     GameSettings::instance().fullscreen = false;
     {
         engine::Window window("test", 320, 180);
