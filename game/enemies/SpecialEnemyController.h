@@ -1,5 +1,5 @@
 #pragma once
-// The special enemy, a two-phase ground enemy. Behind its shield it chases the hero within detectRange and
+// The shield brute, a two-phase ground enemy. Behind its shield it chases the hero within detectRange and
 // strikes within attackRange; when the shield breaks it does not die but collapses ("Break"), and after
 // bufferTime shows an equation that only a charged blow can answer. A right answer within recoverTime of
 // the break kills it for good; a wrong answer or the time running out brings it back: shield at full

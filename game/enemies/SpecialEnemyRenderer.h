@@ -1,5 +1,5 @@
 #pragma once
-// The special enemy's presentation: every frame the animator's "IsHurt" follows the hurt period (and
+// The shield brute's presentation: every frame the animator's "IsHurt" follows the hurt period (and
 // "Speed" the walking speed, when the graph has it), and the visual root is mirrored to its facing (art
 // faces right). The controller asks the graph whether it is in "Attack" or "Recover" on layer 0, sets
 // "Attack" and jumps to "Recover". Its death effect flies towards the blow, not away from it.

@@ -1,5 +1,5 @@
 #pragma once
-// The special enemy's voice: its strike and break animations call these two operations as clip events.
+// The shield brute's voice: its strike and break animations call these two operations as clip events.
 #include "engine/core/Component.h"
 #include "engine/core/Object.h"
 #include "engine/data/Reflection.h"

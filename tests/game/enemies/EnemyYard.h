@@ -1,6 +1,6 @@
 #pragma once
 // EnemyYard: a flat floor (top at y 1, x -20..40) with the hero from its template and one enemy, for the
-// flying, melee, turret and special enemy tests. The hero stands still unless a test moves it.
+// flying, melee, turret and shield brute tests. The hero stands still unless a test moves it.
 #include <string>
 
 #include "engine/core/SceneObject.h"

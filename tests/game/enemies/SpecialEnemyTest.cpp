@@ -1,4 +1,4 @@
-// The special enemy: breaking its shield collapses it without a corpse and shows a charged-only equation
+// The shield brute: breaking its shield collapses it without a corpse and shows a charged-only equation
 // half a second later; a right answer within the window kills it for good; a wrong answer or the time
 // running out restores its shield, with blows during "Recover" only blocked; a wrong answer in the buffer
 // keeps the equation away; a blow mid-strike does not knock it back; it goes home on x alone.
@@ -28,7 +28,7 @@ protected:
     EnemyHealth* health = nullptr;
     SpecialEnemyRenderer* renderer = nullptr;
 
-    /// The special enemy at (0, y) with the hero at heroX (far by default: it stays where it is).
+    /// The shield brute at (0, y) with the hero at heroX (far by default: it stays where it is).
     void Place(float heroX = 30, float y = 1) {
         Yard(heroX, "  - {template: enemies/Special, name: Special, position: [0, " + std::to_string(y) + "]}\n");
         special = Get<SpecialEnemyController>("Special");
