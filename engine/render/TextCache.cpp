@@ -4,21 +4,26 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <future>
 #include <map>
+#include <system_error>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Time.h"
 #include "engine/platform/FontFiles.h"
+#include "engine/platform/MappedFile.h"
 
 namespace engine {
 namespace {
 
 constexpr int kMinSize = 4, kMaxSize = 256;
 
-// Fonts open for the life of the process, one pair per pixel size.
+// Fonts open for the life of the process, one pair per pixel size. Each file is mapped once and every size
+// opens from the mapping: opening from the file costs about half a millisecond a size, mostly reading.
 struct Fonts {
     std::string primaryPath, fallbackPath;
+    MappedFile primaryData, fallbackData;
     bool ready = false;
     std::map<int, std::pair<TTF_Font*, TTF_Font*>> bySize;
 
@@ -29,10 +34,12 @@ struct Fonts {
         }
         primaryPath = FindFontFile(FontRole::Primary);
         fallbackPath = FindFontFile(FontRole::Fallback);
-        if (primaryPath.empty() && fallbackPath.empty())
+        primaryData = Map(primaryPath);
+        fallbackData = Map(fallbackPath);
+        if (primaryData.empty() && fallbackData.empty())
             Log::Error("Text is unavailable: no font with Chinese or Latin glyphs was found");
-        else if (primaryPath.empty()) Log::Warning("No font with Chinese glyphs was found; text uses DejaVu Sans only");
-        ready = !primaryPath.empty() || !fallbackPath.empty();
+        else if (primaryData.empty()) Log::Warning("No font with Chinese glyphs was found; text uses DejaVu Sans only");
+        ready = !primaryData.empty() || !fallbackData.empty();
     }
     ~Fonts() {
         for (auto& [size, pair] : bySize) {
@@ -40,19 +47,70 @@ struct Fonts {
             if (pair.second) TTF_CloseFont(pair.second);
         }
     }
+    static MappedFile Map(const std::string& path) {
+        if (path.empty()) return {};
+        std::string error;
+        MappedFile file(path, error);
+        if (file.empty()) Log::Warning("Font " + error);
+        return file;
+    }
+    static TTF_Font* Open(const MappedFile& file, int size) {
+        if (file.empty()) return nullptr;
+        SDL_RWops* rw = SDL_RWFromConstMem(file.data(), static_cast<int>(file.size()));
+        return rw ? TTF_OpenFontIndexRW(rw, 1, size, 0) : nullptr;
+    }
     std::pair<TTF_Font*, TTF_Font*> At(int size) {
         size = std::clamp(size, kMinSize, kMaxSize);
         auto it = bySize.find(size);
         if (it != bySize.end()) return it->second;
-        TTF_Font* a = primaryPath.empty() ? nullptr : TTF_OpenFontIndex(primaryPath.c_str(), size, 0);
-        TTF_Font* b = fallbackPath.empty() ? nullptr : TTF_OpenFont(fallbackPath.c_str(), size);
-        return bySize[size] = {a, b};
+        return bySize[size] = {Open(primaryData, size), Open(fallbackData, size)};
     }
 };
 
 Fonts& TheFonts() {
     static Fonts f;
     return f;
+}
+
+// Finding the fonts asks fontconfig, about 5 ms: the first text of a run should not wait for it, so a
+// renderer's cache starts the search on a worker. Its log lines are held for the main thread to write.
+struct FontsAhead {
+    std::future<void> done;
+    std::vector<LogEntry> lines;
+    bool started = false;
+};
+FontsAhead& Ahead() {
+    static FontsAhead a;
+    return a;
+}
+
+void StartFontsAhead() {
+#ifndef __EMSCRIPTEN__
+    FontsAhead& a = Ahead();
+    if (a.started) return;
+    a.started = true;
+    try {
+        a.done = std::async(std::launch::async, [lines = &a.lines] {
+            Log::HoldLines(lines);
+            TheFonts();
+            Log::HoldLines(nullptr);
+        });
+    } catch (const std::system_error&) {
+        // no thread to be had: the first text finds them
+    }
+#endif
+}
+
+// The fonts, for the main thread: waits for a search still running and writes what it logged.
+Fonts& MainFonts() {
+    FontsAhead& a = Ahead();
+    if (a.done.valid()) {
+        a.done.wait();
+        a.done = {};
+        Log::WriteHeld(a.lines);
+        a.lines.clear();
+    }
+    return TheFonts();
 }
 
 // A line cut into runs that one font can draw.
@@ -122,7 +180,7 @@ int LineWidth(std::string_view line, const std::pair<TTF_Font*, TTF_Font*>& f) {
 }
 
 SDL_Surface* RenderText(std::string_view text, int size, TextAlign align) {
-    Fonts& fonts = TheFonts();
+    Fonts& fonts = MainFonts();
     if (!fonts.ready) return nullptr;
     auto pair = fonts.At(size);
     if (!pair.first && !pair.second) return nullptr;
@@ -173,12 +231,17 @@ uint64_t KeyOf(std::string_view text, int size, TextAlign align) {
 
 }  // namespace
 
+TextCache::TextCache(SDL_Renderer* renderer) : renderer_(renderer) {
+    if (renderer_) StartFontsAhead();
+}
+
 TextCache::~TextCache() {
+    MainFonts();  // a search still running finishes before anything it uses goes
     for (auto& [k, e] : entries_)
         if (e.texture) SDL_DestroyTexture(e.texture);
 }
 
-bool TextCache::FontsAvailable() { return TheFonts().ready; }
+bool TextCache::FontsAvailable() { return MainFonts().ready; }
 
 const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, TextAlign align) {
     pixelSize = std::clamp(pixelSize, kMinSize, kMaxSize);
@@ -209,7 +272,7 @@ const TextCache::Entry* TextCache::Get(std::string_view text, int pixelSize, Tex
 }
 
 Vec2 TextCache::Measure(std::string_view text, int pixelSize) {
-    Fonts& fonts = TheFonts();
+    Fonts& fonts = MainFonts();
     if (!fonts.ready || text.empty()) return {0, 0};
     auto pair = fonts.At(pixelSize);
     auto lines = Lines(text);

@@ -21,7 +21,8 @@ enum class TextVerticalAlign { Top, Middle, Bottom };
 
 class TextCache {
 public:
-    explicit TextCache(SDL_Renderer* renderer) : renderer_(renderer) {}
+    /// Starts finding the fonts on a worker thread when a renderer will draw text (not in the browser).
+    explicit TextCache(SDL_Renderer* renderer);
     ~TextCache();
     TextCache(const TextCache&) = delete;
     TextCache& operator=(const TextCache&) = delete;
