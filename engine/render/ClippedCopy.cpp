@@ -1,6 +1,7 @@
 #include "engine/render/ClippedCopy.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 
@@ -62,6 +63,25 @@ ClippedCopy::Scratch* ClippedCopy::ScratchFor(const Look& look, int w, int h) {
     return pick;
 }
 
+bool ClippedCopy::Shown(const SDL_Rect& dst, SDL_Rect& part) const {
+    int targetW = 0, targetH = 0;
+    float scaleX = 1, scaleY = 1;
+    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
+    if (scaleX != 1 || scaleY != 1 || SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0) return false;
+    // Copies are placed in the viewport; the target is the whole output.
+    SDL_Rect viewport;
+    SDL_RenderGetViewport(renderer_, &viewport);
+    SDL_Rect shown{-viewport.x, -viewport.y, targetW, targetH};
+    part = SDL_Rect{0, 0, 0, 0};
+    if (SDL_RenderIsClipEnabled(renderer_)) {
+        SDL_Rect clip;
+        SDL_RenderGetClipRect(renderer_, &clip);
+        if (!SDL_IntersectRect(&shown, &clip, &shown)) return true;
+    }
+    SDL_IntersectRect(&shown, &dst, &part);
+    return true;
+}
+
 int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirrored, const SDL_Rect& src,
                       const SDL_Rect& dst) {
     // Unscaled copies SDL clips itself; so does a texture target, which this never draws into.
@@ -69,25 +89,10 @@ int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirr
         src.w <= 0 || src.h <= 0 || dst.w <= 0 || dst.h <= 0 || SDL_GetRenderTarget(renderer_) || src.x < 0 ||
         src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h)
         return SDL_RenderCopy(renderer_, texture, &src, &dst);
-    int targetW = 0, targetH = 0;
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1 || SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0)
-        return SDL_RenderCopy(renderer_, texture, &src, &dst);
-    // Copies are placed in the viewport; the target is the whole output.
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer_, &viewport);
-    SDL_Rect shown{-viewport.x, -viewport.y, targetW, targetH};
-    if (dst.x >= shown.x && dst.y >= shown.y && dst.x + dst.w <= shown.x + shown.w &&
-        dst.y + dst.h <= shown.y + shown.h)
-        return SDL_RenderCopy(renderer_, texture, &src, &dst);  // inside: SDL scales it straight
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&shown, &clip, &shown)) return 0;
-    }
     SDL_Rect part;
-    if (!SDL_IntersectRect(&shown, &dst, &part)) return 0;
+    if (!Shown(dst, part)) return SDL_RenderCopy(renderer_, texture, &src, &dst);
+    if (part.w == dst.w && part.h == dst.h) return SDL_RenderCopy(renderer_, texture, &src, &dst);  // inside
+    if (part.w <= 0 || part.h <= 0) return 0;
     // The look of the copy goes on the blit from the scratch, as SDL's own surface carries it.
     Look look;
     SDL_GetTextureBlendMode(texture, &look.blend);
@@ -115,6 +120,49 @@ int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirr
     }
     SDL_UnlockTexture(scratch->texture);
     return SDL_RenderCopy(renderer_, scratch->texture, &cut, &part);
+}
+
+bool ClippedCopy::CopyTurned(SDL_Texture* texture, const SDL_Surface* pixels, float uTop, float uBottom, float vLeft,
+                             float vRight, const SDL_Rect& dst) {
+    if (!software_ || !texture || !pixels || pixels->format->BytesPerPixel != 4 || dst.w <= 0 || dst.h <= 0 ||
+        SDL_GetRenderTarget(renderer_))
+        return false;
+    // Texel spans on whole texels, as the upright copies round theirs.
+    const int u0 = static_cast<int>(std::lround(std::min(uTop, uBottom))),
+              u1 = static_cast<int>(std::lround(std::max(uTop, uBottom)));
+    const int v0 = static_cast<int>(std::lround(std::min(vLeft, vRight))),
+              v1 = static_cast<int>(std::lround(std::max(vLeft, vRight)));
+    if (u1 <= u0 || v1 <= v0 || u0 < 0 || v0 < 0 || u1 > pixels->w || v1 > pixels->h) return false;
+    SDL_Rect part;
+    if (!Shown(dst, part)) return false;
+    if (part.w <= 0 || part.h <= 0) return true;  // nothing shows
+    Look look;
+    SDL_GetTextureBlendMode(texture, &look.blend);
+    SDL_GetTextureColorMod(texture, &look.r, &look.g, &look.b);
+    SDL_GetTextureAlphaMod(texture, &look.a);
+    Scratch* scratch = ScratchFor(look, part.w, part.h);
+    if (!scratch) return false;
+    const SDL_Rect cut{0, 0, part.w, part.h};
+    void* out = nullptr;
+    int pitch = 0;
+    if (SDL_LockTexture(scratch->texture, &cut, &out, &pitch) != 0) return false;
+    const uint32_t stepU = Step(u1 - u0, dst.h), stepV = Step(v1 - v0, dst.w);
+    const bool uDown = uTop <= uBottom, vRightward = vLeft <= vRight;
+    const int dx0 = part.x - dst.x, dy0 = part.y - dst.y;
+    const auto* base = static_cast<const uint8_t*>(pixels->pixels);
+    for (int y = 0; y < part.h; ++y) {
+        const int du = Sample(stepU, dy0 + y);
+        const int tx = uDown ? u0 + du : u1 - 1 - du;  // the texture column this screen row shows
+        auto* row = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(out) + static_cast<ptrdiff_t>(y) * pitch);
+        for (int x = 0; x < part.w; ++x) {
+            const int dv = Sample(stepV, dx0 + x);
+            const int ty = vRightward ? v0 + dv : v1 - 1 - dv;
+            row[x] = reinterpret_cast<const uint32_t*>(base + static_cast<ptrdiff_t>(ty) * pixels->pitch)[tx];
+        }
+    }
+    SDL_UnlockTexture(scratch->texture);
+    SDL_RenderCopy(renderer_, scratch->texture, &cut, &part);
+    return true;
 }
 
 }  // namespace engine

@@ -6,6 +6,9 @@
 // pixels, no allocation, nothing scaled for nothing. Copies that lie inside go to SDL as they are. A few
 // scratch textures are kept, one per look (blend mode and tint), as SDL allocates whenever a texture's
 // look changes.
+//
+// The same scratch draws quarter-turned copies (a vertical wire, a sprite turned 90 degrees): SDL's software
+// renderer draws an axis-aligned quad as a plain copy and so shows such a texture mirrored instead of turned.
 #include <SDL.h>
 
 namespace engine {
@@ -22,6 +25,12 @@ public:
     /// mods. `pixels` are the texture's pixels (32-bit ARGB), stored flipped left to right in the texture
     /// when `mirrored`; without them the copy goes to SDL as it is.
     int Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirrored, const SDL_Rect& src, const SDL_Rect& dst);
+    /// A copy onto `dst` whose texture runs a quarter turn from the screen: texture columns (u, in texels)
+    /// go from `uTop` to `uBottom` down the screen and texture rows (v) from `vLeft` to `vRight` across it,
+    /// each sampled nearest. False, drawing nothing, where it cannot (a hardware renderer, no pixels): the
+    /// caller draws the quad as triangles then.
+    bool CopyTurned(SDL_Texture* texture, const SDL_Surface* pixels, float uTop, float uBottom, float vLeft,
+                    float vRight, const SDL_Rect& dst);
     /// Copies cut so far (tests, benchmarks).
     int cutCopies() const { return cutCopies_; }
 
@@ -39,6 +48,8 @@ private:
     };
     /// A scratch texture of at least w x h for copies of this look; null when none can be made.
     Scratch* ScratchFor(const Look& look, int w, int h);
+    /// The part of `dst` that shows on the target; false when none does or the target is not a plain one.
+    bool Shown(const SDL_Rect& dst, SDL_Rect& part) const;
 
     SDL_Renderer* renderer_;
     bool software_ = false;

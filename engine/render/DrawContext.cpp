@@ -32,6 +32,41 @@ bool DrawContext::Visible(Vec2 mn, Vec2 mx) const {
     return mx.x >= vmin.x && mn.x <= vmax.x && mx.y >= vmin.y && mn.y <= vmax.y;
 }
 
+bool DrawContext::TurnedCopy(const SpriteSheet& sheet, bool silhouette, const Vec2 (&s)[4], const Vec2 (&uv)[4],
+                             const SDL_Color& c) {
+    // An upright rectangle on screen (either winding), its corners found by position.
+    const bool rect = (s[0].y == s[1].y && s[1].x == s[2].x && s[2].y == s[3].y && s[3].x == s[0].x) ||
+                      (s[0].x == s[1].x && s[1].y == s[2].y && s[2].x == s[3].x && s[3].y == s[0].y);
+    if (!rect) return false;
+    const float minX = std::min({s[0].x, s[1].x, s[2].x, s[3].x}), maxX = std::max({s[0].x, s[1].x, s[2].x, s[3].x});
+    const float minY = std::min({s[0].y, s[1].y, s[2].y, s[3].y}), maxY = std::max({s[0].y, s[1].y, s[2].y, s[3].y});
+    if (maxX <= minX || maxY <= minY) return false;
+    int topLeft = -1, topRight = -1, bottomLeft = -1;
+    for (int i = 0; i < 4; ++i) {
+        if (s[i].y == minY && s[i].x == minX) topLeft = i;
+        if (s[i].y == minY && s[i].x == maxX) topRight = i;
+        if (s[i].y == maxY && s[i].x == minX) bottomLeft = i;
+    }
+    if (topLeft < 0 || topRight < 0 || bottomLeft < 0) return false;
+    // Turned: the texture's columns change down the screen and its rows across it.
+    const Vec2 tl = uv[topLeft], tr = uv[topRight], bl = uv[bottomLeft];
+    if (!(tl.x == tr.x && tl.y == bl.y && tl.x != bl.x && tl.y != tr.y)) return false;
+    const bool tinted = (c.r & c.g & c.b & c.a) != 255;
+    SDL_Texture* tex = sheet.Texture(sdl_, silhouette, false, false, tinted);
+    if (!tex) return false;
+    SDL_SetTextureColorMod(tex, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(tex, c.a);
+    // Edges on whole pixels, as the upright copies place theirs.
+    const float x0 = std::round(minX), y0 = std::round(minY);
+    const float x1 = std::max(std::round(maxX), x0 + 1), y1 = std::max(std::round(maxY), y0 + 1);
+    const SDL_Rect dst{static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0),
+                       static_cast<int>(y1 - y0)};
+    if (!copier_->CopyTurned(tex, silhouette ? sheet.silhouette() : sheet.surface(), tl.x, bl.x, tl.y, tr.y, dst))
+        return false;
+    ++drawCalls_;
+    return true;
+}
+
 void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2 (&s)[4], const Vec2 (&uv)[4],
                            Color tint) {
     int texW = sheet.width(), texH = sheet.height();
@@ -66,6 +101,7 @@ void DrawContext::Textured(const SpriteSheet& sheet, bool silhouette, const Vec2
         return;
     }
     if (OffScreen(s, view_)) return;
+    if (copier_ && TurnedCopy(sheet, silhouette, s, uv, c)) return;
     SDL_Texture* tex = sheet.Texture(sdl_, silhouette, false);
     if (!tex) return;
     SDL_SetTextureColorMod(tex, 255, 255, 255);

@@ -8,6 +8,7 @@
 
 struct SDL_Renderer;
 struct SDL_Texture;
+struct SDL_Color;
 
 namespace engine {
 
@@ -85,6 +86,10 @@ public:
 private:
     void Textured(const class SpriteSheet& sheet, bool silhouette, const Vec2 (&screen)[4], const Vec2 (&uv)[4],
                   Color tint);
+    /// A quad upright on screen whose texture is turned a quarter (a vertical wire): drawn as a turned copy.
+    /// False when the quad is not one, or the copier cannot (the caller draws triangles).
+    bool TurnedCopy(const class SpriteSheet& sheet, bool silhouette, const Vec2 (&screen)[4], const Vec2 (&uv)[4],
+                    const SDL_Color& tint);
     void SpriteQuad(const Sprite& sprite, bool silhouette, const Affine2& world, Vec2 localMin, Vec2 localMax,
                     PixelRect src, bool flipX, bool flipY, Color tint);
     void SpriteWithLook(const Sprite& sprite, const Affine2& world, Vec2 localMin, Vec2 localMax, PixelRect src,

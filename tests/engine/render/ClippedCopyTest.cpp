@@ -136,4 +136,68 @@ TEST(ClippedCopy, OnlyCopiesCrossingTheEdgeOfASoftwareTargetAreCut) {
     SDL_FreeSurface(pixels);
 }
 
+// The sheet turned a quarter by hand: screen rows walk its columns (downward or upward) and screen columns
+// its rows (rightward or leftward).
+SDL_Surface* Turned(const SDL_Surface* sheet, bool uDown, bool vRightward) {
+    SDL_Surface* t = SDL_CreateRGBSurfaceWithFormat(0, sheet->h, sheet->w, 32, SDL_PIXELFORMAT_ARGB8888);
+    for (int y = 0; y < t->h; ++y)
+        for (int x = 0; x < t->w; ++x) {
+            const int col = uDown ? y : sheet->w - 1 - y, row = vRightward ? x : sheet->h - 1 - x;
+            reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(t->pixels) + static_cast<ptrdiff_t>(y) * t->pitch)[x] =
+                reinterpret_cast<const uint32_t*>(static_cast<const uint8_t*>(sheet->pixels) +
+                                                  static_cast<ptrdiff_t>(row) * sheet->pitch)[col];
+        }
+    return t;
+}
+
+TEST(ClippedCopy, TurnedCopiesShowTheSheetTurnedAQuarter) {
+    // Colours only: SDL's scaled blend leaves the target's own alpha a little off its unscaled one, and the
+    // screen shows no alpha.
+    constexpr uint32_t kShown = 0x00ffffff;
+    struct Turn {
+        bool uDown, vRightward;
+        SDL_Rect dst;
+        Uint8 alpha;
+        const char* what;
+    };
+    const Turn turns[] = {
+        {true, true, {10, 5, 7, 13}, 255, "unscaled"},
+        {false, true, {20, 3, 14, 39}, 255, "scaled, columns upward"},
+        {true, false, {40, 10, 5, 30}, 160, "squeezed, rows leftward, see-through"},
+        {false, false, {-4, 40, 21, 33}, 255, "over the left and bottom edges"},
+    };
+    for (const Turn& t : turns) {
+        SDL_Surface* sheet = Sheet(false);
+        SDL_Surface* turned = Turned(sheet, t.uDown, t.vRightward);
+        Target bySdl, byCopier;
+        auto texture = [&](SDL_Renderer* r, SDL_Surface* from) {
+            SDL_Texture* tex = SDL_CreateTextureFromSurface(r, from);
+            SDL_SetTextureBlendMode(tex, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureAlphaMod(tex, t.alpha);
+            return tex;
+        };
+        SDL_Texture* a = texture(bySdl.renderer, turned);
+        SDL_RenderCopy(bySdl.renderer, a, nullptr, &t.dst);
+        SDL_RenderFlush(bySdl.renderer);
+        SDL_Texture* b = texture(byCopier.renderer, sheet);
+        {
+            engine::ClippedCopy copier(byCopier.renderer);
+            const float uTop = t.uDown ? 0.f : 13.f, uBottom = 13.f - uTop;
+            const float vLeft = t.vRightward ? 0.f : 7.f, vRight = 7.f - vLeft;
+            EXPECT_TRUE(copier.CopyTurned(b, sheet, uTop, uBottom, vLeft, vRight, t.dst)) << t.what;
+            SDL_RenderFlush(byCopier.renderer);
+            int differ = 0;
+            for (int y = 0; y < kH; ++y)
+                for (int x = 0; x < kW; ++x) differ += ((bySdl.At(x, y) ^ byCopier.At(x, y)) & kShown) != 0;
+            EXPECT_EQ(differ, 0) << t.what;
+            // A span outside the sheet is refused, and so draws nothing.
+            EXPECT_FALSE(copier.CopyTurned(b, sheet, 0, 14, 0, 7, t.dst)) << t.what;
+        }
+        SDL_DestroyTexture(a);
+        SDL_DestroyTexture(b);
+        SDL_FreeSurface(turned);
+        SDL_FreeSurface(sheet);
+    }
+}
+
 }  // namespace

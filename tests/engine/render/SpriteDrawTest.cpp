@@ -126,6 +126,22 @@ objects:
     EXPECT_TRUE(Near(PixelAt(0.45f, 0.45f), kBlack));
 }
 
+TEST_F(SpriteDrawTest, QuarterTurnedSpriteShowsItsHalvesTurnedNotMirrored) {
+    struct Case {
+        float rotation;
+        Color below, above;
+    };
+    // The split sprite is red on its left and green on its right; a turn left brings its right side up.
+    const Case cases[] = {{90, kRed, kGreen}, {-90, kGreen, kRed}, {270, kGreen, kRed}};
+    for (const auto& c : cases) {
+        LoadSceneText(std::string(kCamera) + "objects:\n  - {name: S, rotation: " + std::to_string(c.rotation) +
+                      ", components: [SpriteRenderer: {sprite: solid/split}]}\n");
+        Frames(1);
+        EXPECT_TRUE(Near(PixelAt(0, -0.25f), c.below)) << c.rotation << " below " << Str(PixelAt(0, -0.25f));
+        EXPECT_TRUE(Near(PixelAt(0, 0.25f), c.above)) << c.rotation << " above " << Str(PixelAt(0, 0.25f));
+    }
+}
+
 TEST_F(SpriteDrawTest, TiledRepeatsTheSpriteAndStretchedScalesIt) {
     LoadSceneText(std::string(kCamera) + R"(
 objects:
