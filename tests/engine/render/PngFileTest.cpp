@@ -61,13 +61,13 @@ std::string Stored(const std::string& raw) {
     Put32(out, (b << 16) | a);
     return out;
 }
-/// `rows` holds each scanline's bytes (the filter byte, 0, is added here).
+/// `rows` holds each scanline's bytes (the filter byte, 0, is added here), pass by pass when `interlaced`.
 std::string MakePng(uint32_t w, uint32_t h, int depth, int colourType, const std::vector<std::string>& rows,
-                    const std::string& palette = "", const std::string& transparency = "") {
+                    const std::string& palette = "", const std::string& transparency = "", bool interlaced = false) {
     std::string header;
     Put32(header, w);
     Put32(header, h);
-    header += {static_cast<char>(depth), static_cast<char>(colourType), 0, 0, 0};
+    header += {static_cast<char>(depth), static_cast<char>(colourType), 0, 0, static_cast<char>(interlaced)};
     std::string raw;
     for (auto& r : rows) raw += '\0' + r;
     std::string png = "\x89PNG\r\n\x1a\n" + Chunk("IHDR", header);
@@ -126,6 +126,10 @@ TEST_F(PngFileTest, EveryColourTypeLoadsAsTheSameArgbPixels) {
                  {Bytes({255, 1, 0, 2, 0, 3, 255, 4, 0, 0, 255, 255, 0, 0, 128, 9}),
                   Bytes({0, 0, 0, 0, 255, 255, 0, 0, 10, 0, 20, 0, 30, 0, 40, 0})}),
          {0xffff0000, 0x8000ff00, 0x000000ff, 0x280a141e}},
+        // Of 2 x 2 pixels, the first pass holds the top left, the sixth the top right, the seventh the bottom row.
+        {"interlaced RGB",
+         MakePng(2, 2, 8, 2, {Bytes({1, 2, 3}), Bytes({4, 5, 6}), Bytes({7, 8, 9, 10, 11, 12})}, "", "", true),
+         {0xff010203, 0xff040506, 0xff070809, 0xff0a0b0c}},
     };
     for (const auto& c : cases) {
         const std::string path = Write(std::string("art/") + c.what + ".png", c.png);
