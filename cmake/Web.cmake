@@ -13,15 +13,14 @@ list(PREPEND CMAKE_FIND_ROOT_PATH ${GATECRASH_WEB_PREFIX})
 set(SDL2_DIR ${GATECRASH_WEB_PREFIX}/lib/cmake/SDL2 CACHE PATH "" FORCE)
 
 find_package(SDL2 REQUIRED CONFIG)
-# SDL2_image reads PNG with its bundled stb loader; its package file still asks for libpng, never linked.
-if(NOT TARGET PNG::PNG)
-  add_library(PNG::PNG INTERFACE IMPORTED)
-endif()
-find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
 find_package(SDL2_mixer REQUIRED CONFIG)
-set(GATECRASH_MEDIA_LIBS SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
-                         SDL2_mixer::SDL2_mixer-static)
+set(GATECRASH_MEDIA_LIBS SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)
+# The PNG code is header only, Debian's (libstb-dev): its folder alone, never the host's whole include tree.
+set(GATECRASH_STB_INCLUDE /usr/include/stb)
+if(NOT EXISTS ${GATECRASH_STB_INCLUDE}/stb_image.h)
+  message(FATAL_ERROR "stb_image.h is missing from ${GATECRASH_STB_INCLUDE} (scripts/setup installs libstb-dev)")
+endif()
 
 # Paths inside the page's file system, where the packed files land.
 set(GATECRASH_ASSETS_AT /assets)

@@ -1,10 +1,11 @@
 // CPU time of one drawn frame with the software renderer at 1280x720: a level's worth of tiles, a backdrop,
 // 300 sprites, a line renderer and 50 text labels.
 #include <SDL.h>
-#include <SDL_image.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
@@ -14,6 +15,7 @@
 #include "engine/data/ProjectFiles.h"
 #include "engine/data/SceneLoader.h"
 #include "engine/render/LineRenderer.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/TextRenderer.h"
@@ -21,6 +23,14 @@
 namespace {
 
 using namespace engine;
+
+void WritePng(SDL_Surface* s, const std::filesystem::path& path) {
+    std::string error;
+    if (!PngFile::Save(s, path.string(), error)) {
+        std::fprintf(stderr, "%s not written: %s\n", path.c_str(), error.c_str());
+        std::exit(1);
+    }
+}
 
 std::filesystem::path MakeArt() {
     auto root = std::filesystem::temp_directory_path() / ("gc_render_bench_" + std::to_string(::getpid()));
@@ -33,14 +43,14 @@ std::filesystem::path MakeArt() {
             reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) + static_cast<ptrdiff_t>(y) * s->pitch)[x] =
                 a | (uint32_t(x * 4) << 16) | (uint32_t(y * 16) << 8) | 0x40;
         }
-    IMG_SavePNG(s, (root / "art/bench.png").string().c_str());
+    WritePng(s, root / "art/bench.png");
     SDL_FreeSurface(s);
     std::ofstream(root / "art/bench.yaml") << "pixelsPerUnit: 16\nframes:\n"
                                               "  tile: {rect: [0, 0, 16, 16], pivot: [0, 0]}\n  a: {rect: [16, 0, 16, "
                                               "16]}\n  b: {rect: [32, 0, 16, 16]}\n  c: {rect: [48, 0, 16, 16]}\n";
     SDL_Surface* back = SDL_CreateRGBSurfaceWithFormat(0, 320, 180, 32, SDL_PIXELFORMAT_ARGB8888);
     SDL_FillRect(back, nullptr, 0xff101830u);
-    IMG_SavePNG(back, (root / "art/backdrop.png").string().c_str());
+    WritePng(back, root / "art/backdrop.png");
     SDL_FreeSurface(back);
     return root;
 }

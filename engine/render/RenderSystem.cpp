@@ -1,7 +1,6 @@
 #include "engine/render/RenderSystem.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 #include <cmath>
@@ -13,6 +12,7 @@
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/Window.h"
 #include "engine/render/ClippedCopy.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SpriteSheet.h"
 #include "engine/render/TextCache.h"
@@ -223,6 +223,7 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
     SDL_Surface* shot = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     bool ok =
         shot && SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, shot->pixels, shot->pitch) == 0;
+    std::string error = ok ? "" : SDL_GetError();
     if (ok) {
         // Screenshots are opaque, whatever the back buffer's alpha holds.
         SDL_SetSurfaceBlendMode(shot, SDL_BLENDMODE_NONE);
@@ -231,9 +232,9 @@ bool RenderSystem::SaveScreenshot(const std::string& path) {
                 reinterpret_cast<Uint32*>(static_cast<Uint8*>(shot->pixels) + static_cast<ptrdiff_t>(y) * shot->pitch);
             for (int x = 0; x < w; ++x) row[x] |= 0xff000000u;
         }
-        ok = IMG_SavePNG(shot, path.c_str()) == 0;
+        ok = PngFile::Save(shot, path, error);
     }
-    if (!ok) Log::Error("Screenshot " + path + " not written: " + SDL_GetError());
+    if (!ok) Log::Error("Screenshot " + path + " not written: " + error);
     if (shot) SDL_FreeSurface(shot);
     return ok;
 }

@@ -6,12 +6,12 @@
 #include "engine/data/YamlParse.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <yaml-cpp/yaml.h>
 
 #include <map>
 #include <mutex>
 
+#include "engine/render/PngFile.h"
 #include "engine/render/SpriteSheet.h"
 
 namespace engine {
@@ -66,11 +66,8 @@ std::shared_ptr<SheetData> LoadSheet(const std::string& sheetName, std::string& 
     }
     std::string pngPath = Assets::ResolvePath("art/" + sheetName + ".png", error);
     if (pngPath.empty()) return nullptr;
-    SDL_Surface* surface = IMG_Load(pngPath.c_str());
-    if (!surface) {
-        error = pngPath + ": " + IMG_GetError();
-        return nullptr;
-    }
+    SDL_Surface* surface = PngFile::Load(pngPath, error);
+    if (!surface) return nullptr;
     auto data = std::make_shared<SheetData>();
     data->sheet = std::make_shared<SpriteSheet>(surface, sheetName);
     std::string indexError;

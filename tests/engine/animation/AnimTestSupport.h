@@ -7,11 +7,12 @@
 #include <vector>
 
 #include <SDL.h>
-#include <SDL_image.h>
+#include <gtest/gtest.h>
 
 #include "engine/core/Component.h"
 #include "engine/data/Asset.h"
 #include "engine/data/Reflection.h"
+#include "engine/render/PngFile.h"
 
 namespace animtest {
 
@@ -36,7 +37,8 @@ public:
         std::filesystem::create_directories(root_ / "art");
         SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, 4, 2, 32, SDL_PIXELFORMAT_ARGB8888);
         SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 255, 0, 0, 255));
-        IMG_SavePNG(s, (root_ / "art/tsheet.png").c_str());
+        std::string error;
+        EXPECT_TRUE(engine::PngFile::Save(s, (root_ / "art/tsheet.png").string(), error)) << error;
         SDL_FreeSurface(s);
         FILE* f = std::fopen((root_ / "art/tsheet.yaml").c_str(), "w");
         std::fputs("pixelsPerUnit: 16\nframes:\n  a: {rect: [0, 0, 2, 2]}\n  b: {rect: [2, 0, 2, 2]}\n", f);

@@ -2,7 +2,6 @@
 // ArtFixture: the engine fixture plus a throw-away asset root holding small generated sheets, so drawing
 // can be checked pixel by pixel without the real art.
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 #include <vector>
 
 #include "engine/data/Asset.h"
+#include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
 #include "support/EngineFixture.h"
 
@@ -42,7 +42,8 @@ protected:
                 reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(s->pixels) +
                                             static_cast<ptrdiff_t>(y) * s->pitch)[x] =
                     pixels[static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)];
-        IMG_SavePNG(s, (root_ / "art" / (name + ".png")).string().c_str());
+        std::string error;
+        EXPECT_TRUE(engine::PngFile::Save(s, (root_ / "art" / (name + ".png")).string(), error)) << error;
         SDL_FreeSurface(s);
         std::ofstream(root_ / "art" / (name + ".yaml")) << "pixelsPerUnit: 16\nframes:\n" << framesYaml;
     }

@@ -1,5 +1,4 @@
 // Drawing sprites headless: the picture a player would see, checked at known pixels.
-#include <SDL_image.h>
 
 #include "ArtFixture.h"
 #include "engine/render/SpriteRenderer.h"
@@ -29,10 +28,9 @@ objects:
     Frames(1);
     std::string path = (root_ / "shot.png").string();
     ASSERT_TRUE(rs().SaveScreenshot(path));
-    SDL_Surface* raw = IMG_Load(path.c_str());
-    ASSERT_NE(raw, nullptr);
-    SDL_Surface* s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_ARGB8888, 0);
-    SDL_FreeSurface(raw);
+    std::string error;
+    SDL_Surface* s = engine::PngFile::Load(path, error);
+    ASSERT_NE(s, nullptr) << error;
     EXPECT_EQ(s->w, 1280);
     EXPECT_EQ(s->h, 720);
     auto at = [&](int x, int y) {
