@@ -19,9 +19,7 @@ if(NOT TARGET PNG::PNG)
 endif()
 find_package(SDL2_image REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
-set(GATECRASH_MEDIA_LIBS SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static
-                         SDL2_mixer::SDL2_mixer-static)
+set(GATECRASH_MEDIA_LIBS SDL2::SDL2-static SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static)
 
 # Paths inside the page's file system, where the packed files land.
 set(GATECRASH_ASSETS_AT /assets)
