@@ -45,6 +45,8 @@ std::unique_ptr<MusicStream> MusicStream::Open(const std::string& path, float pi
         return nullptr;
     }
     s->frameBytes_ = sizeof(int16_t) * static_cast<size_t>(outChannels);
+    s->endFrame_ = static_cast<uint64_t>(
+        std::llround(static_cast<double>(l.frames()) * static_cast<double>(outRate) / static_cast<double>(fromRate)));
     const size_t sampleBytes = l.bits == 24 ? 4 : static_cast<size_t>(l.bits / 8);
     s->block_.resize(kBlockFrames * static_cast<size_t>(l.channels) * sampleBytes);
     s->staging_.resize(kBlockFrames * static_cast<size_t>(outChannels));
@@ -99,11 +101,19 @@ void MusicStream::Fill(size_t maxFrames) {
     while (budget > 0) {
         const int ready = SDL_AudioStreamAvailable(convert_);
         if (ready >= static_cast<int>(frameBytes_)) {
-            const size_t frames = std::min({budget, kBlockFrames, static_cast<size_t>(ready) / frameBytes_});
+            size_t frames = std::min({budget, kBlockFrames, static_cast<size_t>(ready) / frameBytes_});
+            // The silence that pushed a one-shot's tail out of the converter is not part of it.
+            if (flushed_)
+                frames = static_cast<size_t>(std::min<uint64_t>(frames, endFrame_ - std::min(written_, endFrame_)));
+            if (frames == 0) {
+                ring_.Finish();
+                return;
+            }
             const int got = SDL_AudioStreamGet(convert_, staging_.data(), static_cast<int>(frames * frameBytes_));
             if (got <= 0) return;
             const size_t gotFrames = static_cast<size_t>(got) / frameBytes_;
             ring_.Write(staging_.data(), gotFrames);
+            written_ += gotFrames;
             budget -= gotFrames;
             continue;
         }
@@ -112,7 +122,10 @@ void MusicStream::Fill(size_t maxFrames) {
             return;
         }
         if (!FeedBlock()) {
-            // The converter still holds the last frames: let them out.
+            // The converter holds the last frames back for its filter (and SDL's flush can leave them there):
+            // silence after the end lets them out.
+            std::fill(block_.begin(), block_.end(), layout_.bits == 8 ? uint8_t{0x80} : uint8_t{0});
+            SDL_AudioStreamPut(convert_, block_.data(), static_cast<int>(block_.size()));
             SDL_AudioStreamFlush(convert_);
             flushed_ = true;
         }

@@ -43,6 +43,8 @@ private:
     SDL_AudioStream* convert_ = nullptr;
     WavLayout layout_;
     uint64_t dataRead_ = 0;  // bytes of the data chunk read since its start
+    uint64_t written_ = 0;   // frames into the ring since the start
+    uint64_t endFrame_ = 0;  // a one-shot's length in the output's frames
     bool loop_ = false;
     bool flushed_ = false;
     bool warned_ = false;
