@@ -1,5 +1,9 @@
 #include "engine/audio/AudioOutput.h"
 
+#include <string>
+
+#include "engine/core/Log.h"
+
 namespace engine {
 namespace {
 
@@ -43,6 +47,10 @@ void AudioOutput::Close() {
         voices_[v].active.store(false, std::memory_order_relaxed);
         if (streams_[v]) Release(v);
     }
+    // What a windowed run heard, by numbers.
+    if (Log::Wants(LogLevel::Info))
+        Log::Info("Audio: " + std::to_string(framesMixed()) + " frames mixed, streams ran dry " +
+                  std::to_string(starvedGone_) + " times");
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
 }
 
@@ -90,6 +98,7 @@ int AudioOutput::Play(std::unique_ptr<MusicStream> stream, float gain) {
     m.loop = false;
     m.stream = &stream->ring();
     streams_[v] = std::move(stream);
+    dryReported_[v] = false;
     m.gain.store(gain, std::memory_order_relaxed);
     m.active.store(true, std::memory_order_release);
     return v;
@@ -118,8 +127,15 @@ void AudioOutput::Update() {
     for (int v = 0; v < kVoices; ++v) {
         if (!streams_[v]) continue;
         // The callback lets go of a drained stream and never looks at it again.
-        if (!voices_[v].active.load(std::memory_order_acquire)) Release(v);
-        else streams_[v]->Fill(kTopUpFrames);
+        if (!voices_[v].active.load(std::memory_order_acquire)) {
+            Release(v);
+            continue;
+        }
+        streams_[v]->Fill(kTopUpFrames);
+        if (!dryReported_[v] && streams_[v]->ring().starved() > 0) {
+            dryReported_[v] = true;
+            Log::Warning("Audio: " + streams_[v]->path() + " ran dry (frames too far apart to keep it filled)");
+        }
     }
 }
 

@@ -65,6 +65,7 @@ private:
     SDL_AudioDeviceID device_ = 0;
     std::array<MixVoice, kVoices> voices_;
     std::array<std::unique_ptr<MusicStream>, kVoices> streams_;
+    std::array<bool, kVoices> dryReported_{};
     uint64_t starvedGone_ = 0;  // by the streams already let go
     bool paused_ = false;
     std::atomic<uint64_t> framesMixed_{0};
