@@ -3,9 +3,10 @@
 // blocks of 1024 frames and lets SDL convert to whatever the hardware wants, so every voice is PCM at that
 // rate and channel count. Up to kVoices play at once; a play takes the first free voice. Streams (long
 // clips read from their files) belong to the output once started: Update tops them up every frame and lets
-// go of those that ran out. All of it is the main thread's; only the callback runs on SDL's audio thread
-// (in the browser, on the page's audio events), reading the voices, which the main thread changes only
-// under the device's lock or, for gains, through atomics.
+// go of those that ran out. All of it is the main thread's but the callback, which runs on SDL's audio thread
+// (in the browser, on the page's audio events) and reads the voices: the main thread sets a voice up only
+// while it is inactive, halts one under the device's lock (kept for a few stores) and changes gains through
+// atomics.
 #include <SDL.h>
 
 #include <array>
