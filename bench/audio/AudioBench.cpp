@@ -35,7 +35,7 @@ std::string LevelMusic() {
 std::string HalfRateMusic() {
     static const std::string path = [] {
         auto file = std::filesystem::temp_directory_path() / "gatecrash-bench-half.wav";
-        std::vector<int16_t> tone(22050 * 30);
+        std::vector<int16_t> tone(size_t{22050} * 30);
         for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
         gctest::WriteWav(file, tone, 1, 22050);
         return file.string();

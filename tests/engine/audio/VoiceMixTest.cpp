@@ -58,7 +58,7 @@ TEST(VoiceMixTest, GainsScaleAndSumsSaturate) {
 TEST(VoiceMixTest, LoopsWrapAndOneShotsEndMidBuffer) {
     // A looped three-frame ramp (stereo), across the mixer's own pieces of 256 frames.
     const std::vector<int16_t> ramp{100, -100, 200, -200, 300, -300};
-    const std::vector<int16_t> shot(2 * 700, 50);  // ends 700 frames into a 1000-frame buffer
+    const std::vector<int16_t> shot(size_t{2} * 700, 50);  // ends 700 frames into a 1000-frame buffer
     MixVoice voices[2];
     SetUpVoice(voices[0], ramp, 2, true, 1.f);
     SetUpVoice(voices[1], shot, 2, false, 1.f);
@@ -68,14 +68,14 @@ TEST(VoiceMixTest, LoopsWrapAndOneShotsEndMidBuffer) {
         EXPECT_EQ(out[2 * f], 100 * static_cast<int>(f % 3 + 1) + 50) << "frame " << f;
         EXPECT_EQ(out[2 * f + 1], -100 * static_cast<int>(f % 3 + 1) + 50) << "frame " << f;
     }
-    EXPECT_EQ(out[2 * 700], 100 * static_cast<int>(700 % 3 + 1)) << "the one-shot is over";
+    EXPECT_EQ(out[size_t{2} * 700], 100 * static_cast<int>(700 % 3 + 1)) << "the one-shot is over";
     EXPECT_TRUE(voices[0].active);
     EXPECT_EQ(voices[0].position, 1000u % 3);
     EXPECT_FALSE(voices[1].active);
 
     // A halted voice adds nothing and keeps its place; a one-shot ending on the buffer's edge lets go there.
     voices[0].active = false;
-    const std::vector<int16_t> exact(2 * 100, 7);
+    const std::vector<int16_t> exact(size_t{2} * 100, 7);
     SetUpVoice(voices[1], exact, 2, false, 1.f);
     MixVoices(voices, out.data(), 100, 2);
     EXPECT_EQ(out[0], 7);
@@ -89,23 +89,23 @@ TEST(VoiceMixTest, LoopsWrapAndOneShotsEndMidBuffer) {
 TEST(VoiceMixTest, StreamedVoicesDrainTheirRingAndEndWhenItIsFinished) {
     PcmRing ring(64, 2);
     EXPECT_EQ(ring.capacity(), 64u);
-    std::vector<int16_t> frames(2 * 100);
+    std::vector<int16_t> frames(size_t{2} * 100);
     for (size_t i = 0; i < frames.size(); ++i) frames[i] = static_cast<int16_t>(i);
     EXPECT_EQ(ring.Write(frames.data(), 100), 64u) << "a full ring takes no more";
     MixVoice v;
     v.stream = &ring;
     v.gain = 1.f;
     v.active = true;
-    std::vector<int16_t> out(2 * 48);
+    std::vector<int16_t> out(size_t{2} * 48);
     MixVoices({&v, 1}, out.data(), 48, 2);
     EXPECT_EQ(out[95], 95);
-    EXPECT_EQ(ring.Write(frames.data() + 2 * 64, 36), 36u) << "across the ring's end";
-    out.assign(2 * 80, -1);
+    EXPECT_EQ(ring.Write(frames.data() + size_t{2} * 64, 36), 36u) << "across the ring's end";
+    out.assign(size_t{2} * 80, -1);
     MixVoices({&v, 1}, out.data(), 80, 2);
-    EXPECT_EQ(out[2 * 15], 2 * 63);
-    EXPECT_EQ(out[2 * 16], 2 * 64) << "the frames written after the wrap follow on";
-    EXPECT_EQ(out[2 * 52 - 1], 199);
-    EXPECT_EQ(out[2 * 52], 0) << "a ring run dry is silence";
+    EXPECT_EQ(out[size_t{2} * 15], 2 * 63);
+    EXPECT_EQ(out[size_t{2} * 16], 2 * 64) << "the frames written after the wrap follow on";
+    EXPECT_EQ(out[size_t{2} * 52 - 1], 199);
+    EXPECT_EQ(out[size_t{2} * 52], 0) << "a ring run dry is silence";
     EXPECT_EQ(ring.starved(), 1u);
     EXPECT_TRUE(v.active) << "a stream that ran dry is late, not over";
 
@@ -118,7 +118,7 @@ TEST(VoiceMixTest, StreamedVoicesDrainTheirRingAndEndWhenItIsFinished) {
 class MusicStreamTest : public gctest::EngineFixture {
 protected:
     std::vector<int16_t> Drain(MusicStream& s, size_t most = 1 << 20) {
-        std::vector<int16_t> all, piece(2 * 4096);
+        std::vector<int16_t> all, piece(size_t{2} * 4096);
         for (int rounds = 0; rounds < 1000 && all.size() / 2 < most; ++rounds) {
             s.Fill();
             const size_t n = s.ring().Read(piece.data(), std::min<size_t>(4096, most - all.size() / 2));
@@ -137,7 +137,7 @@ protected:
 };
 
 TEST_F(MusicStreamTest, AFileAtTheOutputsFormatStreamsAsItIsAndLoopsWithoutAGap) {
-    std::vector<int16_t> ramp(2 * 3000);
+    std::vector<int16_t> ramp(size_t{2} * 3000);
     for (size_t i = 0; i < ramp.size(); ++i) ramp[i] = static_cast<int16_t>(i * 5 - 15000);
     gctest::WriteWav(root.dir() / "music/same.wav", ramp, 2, 44100);
 
@@ -156,7 +156,7 @@ TEST_F(MusicStreamTest, AFileAtTheOutputsFormatStreamsAsItIsAndLoopsWithoutAGap)
 
     // Cut while it plays: what is left of the file plays, the loop goes on over it, nothing hangs.
     // (Long enough that the file's own read-ahead does not hold all of it.)
-    gctest::WriteWav(root.dir() / "music/same.wav", std::vector<int16_t>(2 * 100000, 1), 2, 44100);
+    gctest::WriteWav(root.dir() / "music/same.wav", std::vector<int16_t>(size_t{2} * 100000, 1), 2, 44100);
     auto cut = Open(root.dir() / "music/same.wav", true);
     ASSERT_TRUE(cut);
     std::filesystem::resize_file(root.dir() / "music/same.wav", 44 + 4 * 10);
@@ -177,13 +177,15 @@ TEST_F(MusicStreamTest, OtherRatesChannelsAndPitchesAreConvertedBlockByBlock) {
     };
     for (const Case& c : cases) {
         std::vector<int16_t> tone(static_cast<size_t>(c.channels) * static_cast<size_t>(c.rate));  // a second
-        for (size_t i = 0; i < tone.size(); ++i)
-            tone[i] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(i / c.channels) * 0.05));
+        const auto channels = static_cast<size_t>(c.channels);
+        for (size_t frame = 0; frame < tone.size() / channels; ++frame)
+            for (size_t ch = 0; ch < channels; ++ch)
+                tone[frame * channels + ch] = static_cast<int16_t>(8000 * std::sin(static_cast<double>(frame) * 0.05));
         gctest::WriteWav(root.dir() / "music/other.wav", tone, c.channels, c.rate, c.bits);
         auto s = Open(root.dir() / "music/other.wav", false, c.pitch);
         ASSERT_TRUE(s);
         const std::vector<int16_t> out = Drain(*s);
-        const double frames = static_cast<double>(out.size() / 2);
+        const auto frames = static_cast<double>(out.size()) / 2;
         EXPECT_NEAR(frames, static_cast<double>(c.frames), 2.0) << c.rate << " Hz, pitch " << c.pitch;
         int loudest = 0;
         for (int16_t v : out) loudest = std::max(loudest, std::abs(int{v}));
