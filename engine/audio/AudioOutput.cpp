@@ -124,6 +124,11 @@ void AudioOutput::SetPaused(bool paused) {
 }
 
 void AudioOutput::Update() {
+    if (!mixingReported_ && framesMixed() > 0) {
+        // The callback runs: sound reaches the device (the one sign of it a run without speakers has).
+        mixingReported_ = true;
+        if (Log::Wants(LogLevel::Info)) Log::Info("Audio: the device is mixing");
+    }
     for (int v = 0; v < kVoices; ++v) {
         if (!streams_[v]) continue;
         // The callback lets go of a drained stream and never looks at it again.

@@ -69,6 +69,7 @@ private:
     std::array<bool, kVoices> dryReported_{};
     uint64_t starvedGone_ = 0;  // by the streams already let go
     bool paused_ = false;
+    bool mixingReported_ = false;
     std::atomic<uint64_t> framesMixed_{0};
     std::atomic<int> peak_{0};
 };
