@@ -31,16 +31,24 @@ std::string LevelMusic() {
     return path;
 }
 
-// The level music as the browser build packs it: mono at half the rate.
-std::string HalfRateMusic() {
-    static const std::string path = [] {
-        auto file = std::filesystem::temp_directory_path() / "gatecrash-bench-half.wav";
+// The level music as the browser build packs it: mono at half the rate. Written to a temporary file that
+// goes when the program ends.
+struct HalfRateFile {
+    std::filesystem::path file = std::filesystem::temp_directory_path() / "gatecrash-bench-half.wav";
+    HalfRateFile() {
         std::vector<int16_t> tone(size_t{22050} * 30);
         for (size_t i = 0; i < tone.size(); ++i) tone[i] = static_cast<int16_t>((i * 37) % 20000 - 10000);
         gctest::WriteWav(file, tone, 1, 22050);
-        return file.string();
-    }();
-    return path;
+    }
+    ~HalfRateFile() {
+        std::error_code ec;
+        std::filesystem::remove(file, ec);
+    }
+};
+
+std::string HalfRateMusic() {
+    static const HalfRateFile half;
+    return half.file.string();
 }
 
 void MixAllVoices(benchmark::State& state) {
