@@ -14,8 +14,7 @@ set(SDL2_DIR ${GATECRASH_WEB_PREFIX}/lib/cmake/SDL2 CACHE PATH "" FORCE)
 
 find_package(SDL2 REQUIRED CONFIG)
 find_package(SDL2_ttf REQUIRED CONFIG)
-find_package(SDL2_mixer REQUIRED CONFIG)
-set(GATECRASH_MEDIA_LIBS SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static SDL2_mixer::SDL2_mixer-static)
+set(GATECRASH_MEDIA_LIBS SDL2::SDL2-static SDL2_ttf::SDL2_ttf-static)
 # The PNG code is header only, Debian's (libstb-dev): its folder alone, never the host's whole include tree.
 set(GATECRASH_STB_INCLUDE /usr/include/stb)
 if(NOT EXISTS ${GATECRASH_STB_INCLUDE}/stb_image.h)

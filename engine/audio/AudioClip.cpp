@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <fstream>
 
+#include "engine/audio/WavLayout.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -14,57 +14,14 @@ namespace {
 
 std::atomic<bool> g_decodeOnLoad{false};
 
-uint32_t Le32(const unsigned char* p) {
-    return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-uint16_t Le16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-
-struct PcmHeader {
-    int channels = 0;
-    int frequency = 0;
-    int frames = 0;
-};
-
 // The shape of an uncompressed WAV file from its chunks alone; false for anything else (those are decoded
 // at once, so a file SDL cannot read still fails its load).
-bool ReadPcmHeader(const std::string& path, PcmHeader& out) {
-    std::ifstream in(path, std::ios::binary);
-    unsigned char riff[12];
-    if (!in.read(reinterpret_cast<char*>(riff), 12) || std::memcmp(riff, "RIFF", 4) != 0 ||
-        std::memcmp(riff + 8, "WAVE", 4) != 0)
-        return false;
-    in.seekg(0, std::ios::end);
-    const auto fileSize = static_cast<uint64_t>(in.tellg());
-    uint64_t at = 12;
-    int blockAlign = 0;
-    bool haveFormat = false;
-    while (at + 8 <= fileSize) {
-        in.seekg(static_cast<std::streamoff>(at));
-        unsigned char chunk[8];
-        if (!in.read(reinterpret_cast<char*>(chunk), 8)) return false;
-        const uint32_t size = Le32(chunk + 4);
-        if (std::memcmp(chunk, "fmt ", 4) == 0) {
-            unsigned char f[16];
-            if (size < 16 || !in.read(reinterpret_cast<char*>(f), 16)) return false;
-            const uint16_t tag = Le16(f), channels = Le16(f + 2), bits = Le16(f + 14);
-            const uint32_t rate = Le32(f + 4);
-            blockAlign = Le16(f + 12);
-            const bool pcm = tag == 1 && (bits == 8 || bits == 16 || bits == 24 || bits == 32);
-            const bool floats = tag == 3 && bits == 32;
-            if (!(pcm || floats) || channels == 0 || rate == 0 || rate > 384000 || blockAlign != channels * (bits / 8))
-                return false;
-            out.channels = channels >= 2 ? 2 : 1;
-            out.frequency = static_cast<int>(rate);
-            haveFormat = true;
-        } else if (std::memcmp(chunk, "data", 4) == 0) {
-            if (!haveFormat) return false;
-            const uint64_t bytes = std::min<uint64_t>(size, fileSize - (at + 8));
-            out.frames = static_cast<int>(std::min<uint64_t>(bytes / static_cast<uint64_t>(blockAlign), 0x7fffffff));
-            return true;
-        }
-        at += 8 + size + (size & 1);
-    }
-    return false;
+bool ReadPcmHeader(const std::string& path, WavLayout& out) {
+    SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
+    if (!file) return false;
+    const bool read = ReadWavLayout(file, out);
+    SDL_RWclose(file);
+    return read;
 }
 
 // The whole file as 16-bit samples at its own rate, at most stereo.
@@ -133,13 +90,18 @@ void AudioClip::DecodeOnLoad(bool on) { g_decodeOnLoad = on; }
 std::shared_ptr<AudioClip> AudioClip::LoadWav(const std::string& path, const std::string& name, std::string& error) {
     auto clip = std::make_shared<AudioClip>();
     clip->name = name;
-    PcmHeader header;
-    if (!g_decodeOnLoad && ReadPcmHeader(path, header)) {
-        clip->path_ = path;
-        clip->channels_ = header.channels;
-        clip->frequency_ = header.frequency;
-        clip->frames_ = header.frames;
-        return clip;
+    WavLayout header;
+    if (ReadPcmHeader(path, header)) {
+        // A long one streams from its file instead: decoding it would only cost memory.
+        const bool streamed = header.frames() > static_cast<int64_t>(kStreamAfterSeconds * header.rate);
+        if (!g_decodeOnLoad || streamed) {
+            clip->path_ = path;
+            clip->streamed_ = streamed;
+            clip->channels_ = header.channels >= 2 ? 2 : 1;
+            clip->frequency_ = header.rate;
+            clip->frames_ = header.frames();
+            return clip;
+        }
     }
     if (!DecodeWav(path, clip->samples_, clip->channels_, clip->frequency_, error)) return nullptr;
     clip->frames_ = static_cast<int>(clip->samples_.size()) / clip->channels_;

@@ -1,15 +1,12 @@
 #include "engine/audio/AudioSystem.h"
 
-#include <SDL.h>
-#include <SDL_mixer.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstring>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioMixer.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/MusicStream.h"
 #include "engine/core/Log.h"
 #include "engine/core/Math.h"
 #include "engine/core/Recorder.h"
@@ -21,7 +18,6 @@ namespace {
 
 [[maybe_unused]] const bool registered = RegisterSystem([](Runtime& rt) { return std::make_unique<AudioSystem>(rt); });
 
-constexpr int kMixerChannels = 48;
 constexpr size_t kVoiceCapacity = 128;
 
 }  // namespace
@@ -33,28 +29,20 @@ AudioSystem::AudioSystem(Runtime& rt) {
 }
 
 AudioSystem::~AudioSystem() {
-    if (deviceOpen_) {
-        Mix_HaltChannel(-1);
-        for (auto& [key, c] : chunks_) Mix_FreeChunk(c.chunk);
-        Mix_CloseAudio();
+    if (output_.isOpen()) {
+        output_.Close();
         AudioClip::DecodeOnLoad(false);
     }
 }
 
 bool AudioSystem::OpenDevice() {
-    if (deviceOpen_) return true;
-    if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-        Log::Warning(std::string("Audio: no output device, playing silently: ") + Mix_GetError());
+    if (output_.isOpen()) return true;
+    std::string error;
+    if (!output_.Open(error)) {
+        Log::Warning("Audio: no output device, playing silently: " + error);
         return false;
     }
-    int freq = 0, channels = 0;
-    Uint16 format = 0;
-    Mix_QuerySpec(&freq, &format, &channels);
-    deviceRate_ = freq;
-    deviceChannels_ = channels >= 2 ? 2 : 1;
-    deviceFormat_ = format;
-    Mix_AllocateChannels(kMixerChannels);
-    deviceOpen_ = true;
+    output_.SetPaused(paused_);
     // Plays will want the samples: decode them where clips load (ahead of a scene, during its fade).
     AudioClip::DecodeOnLoad(true);
     return true;
@@ -92,55 +80,45 @@ std::vector<int16_t> AudioSystem::Resample(const int16_t* in, int frames, int in
     return out;
 }
 
-Mix_Chunk* AudioSystem::ChunkFor(const std::shared_ptr<AudioClip>& clip, float pitch) {
+const AudioSystem::Chunk* AudioSystem::ChunkFor(const std::shared_ptr<AudioClip>& clip, float pitch) {
     int pitchKey = static_cast<int>(std::lround(pitch * 100.f));
     auto key = std::make_pair(clip.get(), pitchKey);
-    if (auto it = chunks_.find(key); it != chunks_.end()) return it->second.chunk;
-    if (pitchKey == 100 && clip->frequency() == deviceRate_ && clip->channels() == deviceChannels_ &&
-        deviceFormat_ == AUDIO_S16SYS) {
-        // Already what the device plays (the music is): play the clip's own samples, copying nothing.
-        const std::vector<int16_t>& own = clip->samples();
-        if (own.empty()) return nullptr;
-        Chunk c;
-        c.clip = clip;
-        // The mixer only reads a chunk it did not allocate.
-        c.chunk = Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(const_cast<int16_t*>(own.data())),
-                                    static_cast<Uint32>(own.size() * sizeof(int16_t)));
-        if (!c.chunk) return nullptr;
-        return chunks_.emplace(key, std::move(c)).first->second.chunk;
-    }
-    std::vector<int16_t> pcm = Resample(clip->samples().data(), clip->frames(), clip->channels(), clip->frequency(),
-                                        static_cast<float>(pitchKey) / 100.f, deviceRate_, deviceChannels_);
-    if (pcm.empty()) return nullptr;
+    if (auto it = chunks_.find(key); it != chunks_.end()) return &it->second;
     Chunk c;
     c.clip = clip;
-    size_t bytes = pcm.size() * sizeof(int16_t);
-    if (deviceFormat_ == AUDIO_S16SYS) {
-        c.data.resize(bytes);
-        std::memcpy(c.data.data(), pcm.data(), bytes);
+    const std::vector<int16_t>& own = clip->samples();
+    if (own.empty()) return nullptr;
+    if (pitchKey == 100 && clip->frequency() == AudioOutput::kRate && clip->channels() == AudioOutput::kChannels) {
+        // Already what the output mixes: play the clip's own samples, copying nothing.
+        c.pcm = own.data();
+        c.frames = own.size() / AudioOutput::kChannels;
     } else {
-        SDL_AudioCVT cvt;
-        if (SDL_BuildAudioCVT(&cvt, AUDIO_S16SYS, static_cast<Uint8>(deviceChannels_), deviceRate_, deviceFormat_,
-                              static_cast<Uint8>(deviceChannels_), deviceRate_) < 0)
-            return nullptr;
-        c.data.resize(bytes * static_cast<size_t>(cvt.len_mult));
-        std::memcpy(c.data.data(), pcm.data(), bytes);
-        cvt.buf = c.data.data();
-        cvt.len = static_cast<int>(bytes);
-        if (SDL_ConvertAudio(&cvt) != 0) return nullptr;
-        c.data.resize(static_cast<size_t>(cvt.len_cvt));
+        c.resampled = Resample(own.data(), clip->frames(), clip->channels(), clip->frequency(),
+                               static_cast<float>(pitchKey) / 100.f, AudioOutput::kRate, AudioOutput::kChannels);
+        c.pcm = c.resampled.data();
+        c.frames = c.resampled.size() / AudioOutput::kChannels;
     }
-    c.chunk = Mix_QuickLoad_RAW(c.data.data(), static_cast<Uint32>(c.data.size()));
-    if (!c.chunk) return nullptr;
-    return chunks_.emplace(key, std::move(c)).first->second.chunk;
+    if (c.frames == 0) return nullptr;
+    return &chunks_.emplace(key, std::move(c)).first->second;
 }
 
 void AudioSystem::SetPaused(bool paused) {
     if (paused == paused_) return;
     paused_ = paused;
-    if (!deviceOpen_) return;
-    if (paused) Mix_Pause(-1);
-    else Mix_Resume(-1);
+    output_.SetPaused(paused);
+}
+
+int AudioSystem::PlayOnOutput(const Voice& v) {
+    if (v.clip->streamed()) {
+        std::string error;
+        auto stream =
+            MusicStream::Open(v.clip->path(), v.pitch, v.loop, AudioOutput::kRate, AudioOutput::kChannels, error);
+        if (stream) return output_.Play(std::move(stream), GainOf(v));
+        // Played from memory after all: heard, at the cost of the whole track.
+        Log::Warning("Audio: cannot stream " + v.clip->name + ": " + error);
+    }
+    const Chunk* chunk = ChunkFor(v.clip, v.pitch);
+    return chunk ? output_.Play(chunk->pcm, chunk->frames, v.loop, GainOf(v)) : -1;
 }
 
 void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& clip, float volumeScale, bool oneShot) {
@@ -163,14 +141,12 @@ void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
     if (Log::Wants(LogLevel::Info)) Log::Info("Sound " + clip->name);
 
     if (clip->frames() == 0) return;  // nothing to hear or to wait for
-    if (deviceOpen_) {
-        if (Mix_Chunk* chunk = ChunkFor(clip, v.pitch)) {
-            v.channel = Mix_PlayChannel(-1, chunk, v.loop ? -1 : 0);
-            // The mixer reuses channels that ended before our clock says so: the older play lets go.
-            if (v.channel >= 0)
-                for (auto& other : voices_)
-                    if (other.channel == v.channel) other.channel = -1;
-        }
+    if (output_.isOpen()) {
+        v.channel = PlayOnOutput(v);
+        // The output reuses voices that ended before our clock says so: the older play lets go.
+        if (v.channel >= 0)
+            for (auto& other : voices_)
+                if (other.channel == v.channel) other.channel = -1;
     }
     if (voices_.size() >= kVoiceCapacity) {
         // Too many at once: the oldest one-shot makes room.
@@ -180,11 +156,10 @@ void AudioSystem::Start(AudioSource& source, const std::shared_ptr<AudioClip>& c
         voices_.erase(oldest);
     }
     voices_.push_back(std::move(v));
-    ApplyVolume(voices_.back());
 }
 
 void AudioSystem::Silence(Voice& v) {
-    if (v.channel >= 0 && deviceOpen_) Mix_HaltChannel(v.channel);
+    if (v.channel >= 0) output_.Halt(v.channel);
     v.channel = -1;
 }
 
@@ -225,18 +200,21 @@ float AudioSystem::TimeOf(const AudioSource& source) const {
     return 0.f;
 }
 
-void AudioSystem::ApplyVolume(const Voice& v) const {
+float AudioSystem::GainOf(const Voice& v) const {
     const AudioSource* src = v.sourceRef.get();
-    if (v.channel < 0 || !deviceOpen_ || !src) return;
-    float gain = src->volume * v.volumeScale * AudioMixer::Main().Gain(v.group);
-    Mix_Volume(v.channel, static_cast<int>(std::lround(math::Clamp01(gain) * MIX_MAX_VOLUME)));
+    if (!src) return 0.f;
+    return math::Clamp01(src->volume * v.volumeScale * AudioMixer::Main().Gain(v.group));
+}
+
+void AudioSystem::ApplyVolume(const Voice& v) {
+    if (v.channel >= 0) output_.SetGain(v.channel, GainOf(v));
 }
 
 void AudioSystem::EndFrame() {
     double now = Time::unscaledTime();
     for (size_t i = 0; i < voices_.size();) {
         Voice& v = voices_[i];
-        // A finished play is only forgotten: the mixer lets its channel run out, so no tail is cut.
+        // A finished play is only forgotten: the output lets its voice run out, so no tail is cut.
         if (Finished(v, now) || !v.sourceRef) {
             if (!v.sourceRef) Silence(v);
             voices_[i] = std::move(voices_.back());
@@ -246,6 +224,7 @@ void AudioSystem::EndFrame() {
         ApplyVolume(v);
         ++i;
     }
+    output_.Update();
 }
 
 }  // namespace engine

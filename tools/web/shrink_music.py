@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Halves the generated music for the browser build: mono at half the sample rate, a quarter of the bytes.
 
-Music is the bulk of the first download (minutes of 16-bit stereo WAV); the mixer converts it back to the
-device's format when it loads. Files that are not 16-bit PCM at an even rate are copied as they are.
+Music is the bulk of the first download (minutes of 16-bit stereo WAV); the output converts it back to its
+own format as it streams it. Files that are not 16-bit PCM at an even rate are copied as they are.
 """
 import argparse
 import array

@@ -96,6 +96,17 @@ TEST_F(AudioTest, ClipsDecodeWhenTheirSamplesAreWantedOrAtLoadWithADevice) {
     std::filesystem::remove(root.dir() / "sfx/eager.wav");
     ASSERT_EQ(eager->samples().size(), 300u);
     EXPECT_EQ(eager->samples()[299], 29900);
+
+    // A long clip streams: not even a device makes it decode whole at its load.
+    root.Clip("music/long", 22050 * 6);
+    AudioClip::DecodeOnLoad(true);
+    auto longClip = Clip("music/long");
+    AudioClip::DecodeOnLoad(false);
+    ASSERT_TRUE(longClip);
+    EXPECT_TRUE(longClip->streamed());
+    EXPECT_FALSE(eager->streamed());
+    std::filesystem::remove(root.dir() / "music/long.wav");
+    EXPECT_EQ(longClip->samples()[1000], 0) << "read from the file only when asked";
 }
 
 TEST_F(AudioTest, OneShotsOverlapAndEveryPlayIsRecorded) {
@@ -328,11 +339,72 @@ objects:
     EXPECT_EQ(sounds().size(), before);
 }
 
-TEST_F(AudioTest, TheDeviceMixesResampledChunksCachedByPitch) {
-    // SDL's dummy driver (SDL_AUDIODRIVER=dummy) gives a real mixer without speakers.
-    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) GTEST_SKIP() << "no audio driver: " << SDL_GetError();
-    auto* audio = rt().GetSystem<AudioSystem>();
-    if (!audio->OpenDevice()) GTEST_SKIP() << "no audio device";
+// Through SDL's dummy driver (SDL_AUDIODRIVER=dummy), whose thread calls the mixer in real time.
+class AudioDeviceTest : public AudioTest {
+protected:
+    void SetUp() override {
+        AudioTest::SetUp();
+        audio = rt().GetSystem<AudioSystem>();
+        if (!audio->OpenDevice()) GTEST_SKIP() << "no audio device";
+    }
+    /// Runs frames (which top up the streams) until the callback mixed `frames` more frames.
+    bool MixAtLeast(uint64_t frames) {
+        const uint64_t until = audio->output().framesMixed() + frames;
+        for (int i = 0; i < 300 && audio->output().framesMixed() < until; ++i) {
+            Frames(1);
+            SDL_Delay(10);
+        }
+        return audio->output().framesMixed() >= until;
+    }
+    /// The loudest sample of what is mixed from now on (one callback in flight is let go first).
+    int PeakFromNow() {
+        EXPECT_TRUE(MixAtLeast(2048));
+        audio->output().TakePeak();
+        EXPECT_TRUE(MixAtLeast(2048));
+        return audio->output().TakePeak();
+    }
+    AudioSystem* audio = nullptr;
+};
+
+TEST_F(AudioDeviceTest, StreamsAndClipsAreMixedAtTheirGainsAndTheDevicePausesWhole) {
+    // Eight seconds of a constant at the output's own format: streamed, as the music is.
+    gctest::WriteWav(root.dir() / "music/steady.wav", std::vector<int16_t>(size_t{2} * 44100 * 8, 8000), 2, 44100);
+    gctest::WriteWav(root.dir() / "sfx/click.wav", std::vector<int16_t>(2205, 6000), 1, 44100);
+    auto steady = Clip("music/steady");
+    ASSERT_TRUE(steady->streamed());
+    AudioSource* music = MakeSource("Music");
+    music->clip = steady;
+    music->loop = true;
+    music->volume = 0.5f;
+    music->outputGroup = "Music";
+    music->Play();
+    EXPECT_EQ(audio->output().streams(), 1);
+    EXPECT_EQ(audio->cachedChunks(), 0u) << "a streamed clip is not held in memory";
+    EXPECT_EQ(PeakFromNow(), 4000);
+
+    music->volume = 0.25f;  // reaches the play at the end of the frame
+    EXPECT_EQ(PeakFromNow(), 2000);
+    AudioMixer::Main().SetFloat("MusicVolume", -80.f);
+    EXPECT_EQ(PeakFromNow(), 0);
+
+    MakeSource("Click")->PlayOneShot(Clip("sfx/click"));
+    ASSERT_TRUE(MixAtLeast(4096));  // the 0.05 s click is over by then
+    EXPECT_EQ(audio->output().TakePeak(), 6000);
+    EXPECT_EQ(PeakFromNow(), 0);
+
+    audio->SetPaused(true);
+    const uint64_t mixed = audio->output().framesMixed();
+    SDL_Delay(120);
+    EXPECT_EQ(audio->output().framesMixed(), mixed) << "a paused device mixes nothing";
+    audio->SetPaused(false);
+    EXPECT_TRUE(MixAtLeast(1024));
+
+    music->Stop();
+    EXPECT_EQ(audio->output().streams(), 0) << "a halted stream is let go at once";
+    EXPECT_EQ(audio->output().starved(), 0u) << "the ring never ran dry";
+}
+
+TEST_F(AudioDeviceTest, ClipsAreResampledOnceForEachPitch) {
     auto beep = Clip("sfx/beep");
     AudioSource* s = MakeSource();
     for (float pitch : {1.f, 1.004f, 1.2f, 1.2f}) {

@@ -11,7 +11,7 @@
 
 namespace gctest {
 
-/// Writes PCM samples (interleaved; 8- or 16-bit) as a WAV file.
+/// Writes PCM samples (interleaved; 8-, 16- or 24-bit) as a WAV file.
 inline void WriteWav(const std::filesystem::path& file, const std::vector<int16_t>& samples, int channels, int rate,
                      int bits = 16) {
     std::filesystem::create_directories(file.parent_path());
@@ -33,8 +33,12 @@ inline void WriteWav(const std::filesystem::path& file, const std::vector<int16_
     out.write("data", 4);
     u32(dataBytes);
     for (int16_t s : samples) {
-        if (bits == 8) out.put(static_cast<char>(static_cast<uint8_t>((s >> 8) + 128)));
-        else u16(static_cast<uint16_t>(s));
+        if (bits == 8) {
+            out.put(static_cast<char>(static_cast<uint8_t>((s >> 8) + 128)));
+        } else {
+            if (bits == 24) out.put(0);
+            u16(static_cast<uint16_t>(s));
+        }
     }
 }
 
