@@ -16,6 +16,8 @@ namespace engine {
 namespace {
 const bool registered = RegisterSystem([](Runtime&) { return std::make_unique<PhysicsSystem>(); });
 
+uint64_t g_worldChanges = 0;
+
 inline b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
 // Positions and angles the physics library can take without tripping its assertions.
 bool UsablePose(Vec2 pos, float deg) {
@@ -88,6 +90,7 @@ private:
 };
 
 PhysicsSystem::PhysicsSystem() {
+    ++g_worldChanges;
     gravity_ = ProjectSettings::instance().gravity;
     world_ = std::make_unique<b2World>(B(gravity_));
     listener_ = std::make_unique<Listener>(*this);
@@ -108,6 +111,7 @@ PhysicsSystem::PhysicsSystem() {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+    ++g_worldChanges;
     // Components normally leave first; any still here must not reach into a deleted world later.
     for (Collider* c : colliders_) {
         c->fixtures_.clear();
@@ -130,6 +134,8 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 bool PhysicsSystem::locked() const { return world_->IsLocked(); }
+
+uint64_t PhysicsSystem::worldChanges() { return g_worldChanges; }
 
 void PhysicsSystem::SetAllowSleeping(bool allow) {
     world_->SetAllowSleeping(allow);
@@ -191,6 +197,7 @@ void PhysicsSystem::OnObjectChanged(SceneObject& obj) {
 // ---------------------------------------------------------------- bodies
 
 void PhysicsSystem::EnsureBody(Body& b) {
+    ++g_worldChanges;
     if (b.b2_ || b.IsDestroying()) return;
     if (locked()) {
         deferred_.emplace_back(&b);
@@ -242,6 +249,7 @@ void PhysicsSystem::EnsureBody(Body& b) {
 }
 
 void PhysicsSystem::SyncBody(Body& b) {
+    ++g_worldChanges;
     if (locked()) {
         deferred_.emplace_back(&b);
         return;
@@ -255,6 +263,7 @@ void PhysicsSystem::SyncBody(Body& b) {
 }
 
 void PhysicsSystem::ReleaseBody(Body& b) {
+    ++g_worldChanges;
     if (locked()) {
         Log::Error("Physics: a body was deleted during the physics step: " + b.sceneObject().Path());
         return;
@@ -336,6 +345,7 @@ void PhysicsSystem::SyncBodySettings(Body& b) {
 // ---------------------------------------------------------------- colliders
 
 void PhysicsSystem::SyncCollider(Collider& c) {
+    ++g_worldChanges;
     if (locked()) {
         deferred_.emplace_back(&c);
         return;
@@ -347,6 +357,7 @@ void PhysicsSystem::SyncCollider(Collider& c) {
 }
 
 void PhysicsSystem::ReleaseCollider(Collider& c) {
+    ++g_worldChanges;
     c.wantSimulated_ = false;
     if (locked()) {
         Log::Error("Physics: a collider was deleted during the physics step: " + c.sceneObject().Path());
@@ -773,6 +784,7 @@ void PhysicsSystem::FixedStep() {
     if (dt > 0) world_->Step(dt, 8, 3);
     PostStep();
     ApplyDeferred();
+    ++g_worldChanges;  // no behaviour ran since the step began: one count covers all of it
     Dispatch();
 }
 

@@ -1,11 +1,13 @@
 #include "game/enemies/EnemyController.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/core/Log.h"
 #include "engine/core/SceneObject.h"
 #include "engine/core/Time.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
-#include "engine/physics/Physics.h"
 
 REGISTER_COMPONENT(EnemyController)
 void EnemyController::Reflect(engine::TypeBuilder<EnemyController>& t) {
@@ -28,6 +30,8 @@ constexpr float kLedgeProbeRadius = 0.1f;
 constexpr float kWallProbeShrink = 0.2f;
 // How far below the bounds the ledge probe reaches.
 constexpr float kLedgeProbeReach = 0.2f;
+// Room around the sensing casts in the area gathered for them, for the casts' own rounding.
+constexpr float kSensingSlack = 0.05f;
 }  // namespace
 
 void EnemyController::Awake() {
@@ -50,12 +54,26 @@ void EnemyController::KnockOff(engine::Vec2 direction) {
         body->SetVelocity({direction.x * knockOffSpeed.x, direction.y * knockOffSpeed.y});
 }
 
+void EnemyController::GatherSensing(float forwardDistance) {
+    const engine::Collider* collider = m_Collider.get();
+    if (!collider) return;
+    const engine::Bounds b = collider->bounds();
+    // The ground ray, the wall box swept ahead and the ledge circle dropped at the leading edge.
+    const float below = std::max(std::fabs(groundCheckDistance), kLedgeProbeReach + kLedgeProbeRadius) + kSensingSlack;
+    const float side = kLedgeProbeRadius + kSensingSlack;
+    const float ahead = std::max(forwardDistance, 0.f);
+    const engine::Vec2 min{b.min().x - side - (facingDirection < 0 ? ahead : 0.f), b.min().y - below};
+    const engine::Vec2 max{b.max().x + side + (facingDirection > 0 ? ahead : 0.f),
+                           b.max().y + std::fabs(groundCheckDistance) + kSensingSlack};
+    _sensing.Gather(min, max);
+}
+
 bool EnemyController::GroundCheck() const {
     const engine::Collider* collider = m_Collider.get();
     if (!collider) return false;
     const engine::Bounds b = collider->bounds();
     const engine::Vec2 origin{b.center.x, b.center.y - b.extents.y + groundCheckDistance};
-    return engine::Physics::Raycast(origin, {0, -1}, 2 * groundCheckDistance, _obstacleLayer).hit;
+    return _sensing.Raycast(origin, {0, -1}, 2 * groundCheckDistance, _obstacleLayer).hit;
 }
 
 bool EnemyController::CheckForObstacle(float forwardDistance) const {
@@ -63,8 +81,7 @@ bool EnemyController::CheckForObstacle(float forwardDistance) const {
     if (!collider) return false;
     const engine::Bounds b = collider->bounds();
     const engine::Vec2 probe{b.size().x - kWallProbeShrink, b.size().y - kWallProbeShrink};
-    if (engine::Physics::BoxCast(b.center, probe, 0, {facingDirection, 0}, forwardDistance, _wallLayer)) return true;
+    if (_sensing.BoxCast(b.center, probe, 0, {facingDirection, 0}, forwardDistance, _wallLayer)) return true;
     const engine::Vec2 edge{b.center.x + facingDirection * b.extents.x, b.center.y};
-    return !engine::Physics::CircleCast(edge, kLedgeProbeRadius, {0, -1}, b.extents.y + kLedgeProbeReach,
-                                        _obstacleLayer);
+    return !_sensing.CircleCast(edge, kLedgeProbeRadius, {0, -1}, b.extents.y + kLedgeProbeReach, _obstacleLayer);
 }
