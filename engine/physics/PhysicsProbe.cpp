@@ -105,10 +105,10 @@ void PhysicsProbe::Gather(Vec2 min, Vec2 max) {
     tree.Query(&leaves, BoxOf(min.x, min.y, max.x, max.y));
 }
 
-bool PhysicsProbe::Current() const { return world_ && PhysicsSystem::worldChanges() == gatheredAt_; }
+bool PhysicsProbe::current() const { return world_ && PhysicsSystem::worldChanges() == gatheredAt_; }
 
 RaycastHit PhysicsProbe::Raycast(Vec2 origin, Vec2 dir, float distance, LayerMask mask) const {
-    if (Current()) {
+    if (current()) {
         Source source{*this};
         const RaycastHit hit = RaycastIn(source, origin, dir, distance, mask);
         if (!source.outside) return hit;
@@ -118,7 +118,7 @@ RaycastHit PhysicsProbe::Raycast(Vec2 origin, Vec2 dir, float distance, LayerMas
 }
 
 RaycastHit PhysicsProbe::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 dir, float distance, LayerMask mask) const {
-    if (Current()) {
+    if (current()) {
         Source source{*this};
         const RaycastHit hit = BoxCastIn(source, center, size, angle, dir, distance, mask);
         if (!source.outside) return hit;
@@ -128,7 +128,7 @@ RaycastHit PhysicsProbe::BoxCast(Vec2 center, Vec2 size, float angle, Vec2 dir, 
 }
 
 RaycastHit PhysicsProbe::CircleCast(Vec2 center, float radius, Vec2 dir, float distance, LayerMask mask) const {
-    if (Current()) {
+    if (current()) {
         Source source{*this};
         const RaycastHit hit = CircleCastIn(source, center, radius, dir, distance, mask);
         if (!source.outside) return hit;

@@ -27,6 +27,9 @@ public:
     RaycastHit BoxCast(Vec2 center, Vec2 size, float angle, Vec2 dir, float distance, LayerMask mask) const;
     RaycastHit CircleCast(Vec2 center, float radius, Vec2 dir, float distance, LayerMask mask) const;
 
+    /// True while the world is as it was at the last Gather (nothing stepped, made, moved or removed since):
+    /// what was read from it then, a collider's bounds included, still holds.
+    bool current() const;
     /// Colliders (shape parts, for chains) gathered by the last Gather.
     int gathered() const { return static_cast<int>(candidates_.size()); }
     /// Casts that went to the world since this probe was made: outside the area or after a change.
@@ -39,7 +42,6 @@ private:
         int child;
     };
     struct Source;
-    bool Current() const;
 
     std::vector<Candidate> candidates_;  // in the tree's walking order
     b2World* world_ = nullptr;           // where they were gathered; null: nothing gathered

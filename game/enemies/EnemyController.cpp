@@ -58,6 +58,7 @@ void EnemyController::GatherSensing(float forwardDistance) {
     const engine::Collider* collider = m_Collider.get();
     if (!collider) return;
     const engine::Bounds b = collider->bounds();
+    _sensedCollider = nullptr;
     // The ground ray, the wall box swept ahead and the ledge circle dropped at the leading edge.
     const float below = std::max(std::fabs(groundCheckDistance), kLedgeProbeReach + kLedgeProbeRadius) + kSensingSlack;
     const float side = kLedgeProbeRadius + kSensingSlack;
@@ -66,12 +67,18 @@ void EnemyController::GatherSensing(float forwardDistance) {
     const engine::Vec2 max{b.max().x + side + (facingDirection > 0 ? ahead : 0.f),
                            b.max().y + std::fabs(groundCheckDistance) + kSensingSlack};
     _sensing.Gather(min, max);
+    _sensedCollider = collider;
+    _sensedBounds = b;
+}
+
+engine::Bounds EnemyController::SensingBounds(const engine::Collider& collider) const {
+    return _sensing.current() && &collider == _sensedCollider ? _sensedBounds : collider.bounds();
 }
 
 bool EnemyController::GroundCheck() const {
     const engine::Collider* collider = m_Collider.get();
     if (!collider) return false;
-    const engine::Bounds b = collider->bounds();
+    const engine::Bounds b = SensingBounds(*collider);
     const engine::Vec2 origin{b.center.x, b.center.y - b.extents.y + groundCheckDistance};
     return _sensing.Raycast(origin, {0, -1}, 2 * groundCheckDistance, _obstacleLayer).hit;
 }
@@ -79,7 +86,7 @@ bool EnemyController::GroundCheck() const {
 bool EnemyController::CheckForObstacle(float forwardDistance) const {
     const engine::Collider* collider = m_Collider.get();
     if (!collider) return false;
-    const engine::Bounds b = collider->bounds();
+    const engine::Bounds b = SensingBounds(*collider);
     const engine::Vec2 probe{b.size().x - kWallProbeShrink, b.size().y - kWallProbeShrink};
     if (_sensing.BoxCast(b.center, probe, 0, {facingDirection, 0}, forwardDistance, _wallLayer)) return true;
     const engine::Vec2 edge{b.center.x + facingDirection * b.extents.x, b.center.y};

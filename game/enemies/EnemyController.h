@@ -52,7 +52,13 @@ protected:
     engine::LayerMask _obstacleLayer;  // floor: Ground, Platform, Wall
     engine::LayerMask _wallLayer;      // blocks forward movement: Ground, Wall
     float _knockCounter = 0;           // seconds of the hurt period left
-    engine::PhysicsProbe _sensing;     // what the sensing casts of this step meet
+
+private:
+    // The collider's bounds as gathered, while the world stands still; read afresh otherwise.
+    engine::Bounds SensingBounds(const engine::Collider& collider) const;
+    engine::PhysicsProbe _sensing;  // what the sensing casts of this step meet
+    const engine::Collider* _sensedCollider = nullptr;
+    engine::Bounds _sensedBounds;
 
     REFLECT_TYPE(EnemyController)
 };
