@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <utility>
 
 #include <box2d/box2d.h>
 
@@ -181,16 +183,32 @@ void PhysicsSystem::WatchAbove(SceneObject& obj) {
     for (SceneObject* o = &obj; o; o = o->parent()) o->Watch();
 }
 
+namespace {
+// dynamic_cast for the components of moved objects, which move every step. Its answer depends on the
+// component's type alone, and for a type that is not the one asked for it compares type names up the whole
+// chain of bases: each type's answer is kept instead (found by its name's address, which is one object per
+// type in a binary; a type met under a second address only costs a second entry).
+template <class T> T* PhysicsPart(Component* c) {
+    static std::vector<std::pair<const char*, bool>> g_answers;
+    const char* type = typeid(*c).name();
+    for (const auto& [name, is] : g_answers)
+        if (name == type) return is ? static_cast<T*>(c) : nullptr;
+    T* part = dynamic_cast<T*>(c);
+    g_answers.emplace_back(type, part != nullptr);
+    return part;
+}
+}  // namespace
+
 void PhysicsSystem::QueueCollidersBelow(SceneObject& obj) {
     for (const auto& comp : obj.components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get())) QueueCollider(*c);
+        if (auto* c = PhysicsPart<Collider>(comp.get())) QueueCollider(*c);
     for (const auto& child : obj.children()) QueueCollidersBelow(*child);
 }
 
 void PhysicsSystem::OnObjectChanged(SceneObject& obj) {
     if (writingPoses_) return;
     for (const auto& comp : obj.components())
-        if (auto* b = dynamic_cast<Body*>(comp.get())) QueueBody(*b);
+        if (auto* b = PhysicsPart<Body>(comp.get())) QueueBody(*b);
     QueueCollidersBelow(obj);
 }
 
