@@ -79,12 +79,20 @@ struct PhysicsProbe::Source {
 };
 
 void PhysicsProbe::Gather(Vec2 min, Vec2 max) {
+    if (PhysicsSystem* system = GetSystem<PhysicsSystem>()) {
+        Gather(*system, min, max);
+        return;
+    }
+    // Nothing gathered answers nothing: every cast then goes to the world, which says what is wrong.
     candidates_.clear();
     world_ = nullptr;
-    PhysicsSystem* system = GetSystem<PhysicsSystem>();
-    // Nothing gathered answers nothing: every cast then goes to the world, which says what is wrong.
-    if (!system || !Finite(min) || !Finite(max) || min.x > max.x || min.y > max.y) return;
-    world_ = &system->world();
+}
+
+void PhysicsProbe::Gather(PhysicsSystem& physics, Vec2 min, Vec2 max) {
+    candidates_.clear();
+    world_ = nullptr;
+    if (!Finite(min) || !Finite(max) || min.x > max.x || min.y > max.y) return;
+    world_ = &physics.world();
     gatheredAt_ = PhysicsSystem::worldChanges();
     min_ = min;
     max_ = max;

@@ -18,10 +18,14 @@ class b2Fixture;
 
 namespace engine {
 
+class PhysicsSystem;
+
 class PhysicsProbe {
 public:
     /// Finds the colliders around the area from `min` to `max` (world units) in the running world.
     void Gather(Vec2 min, Vec2 max);
+    /// The same in the world of `physics` (a behaviour keeps its runtime's system from Awake).
+    void Gather(PhysicsSystem& physics, Vec2 min, Vec2 max);
 
     RaycastHit Raycast(Vec2 origin, Vec2 dir, float distance, LayerMask mask) const;
     RaycastHit BoxCast(Vec2 center, Vec2 size, float angle, Vec2 dir, float distance, LayerMask mask) const;

@@ -190,6 +190,7 @@ namespace {
 // type in a binary; a type met under a second address only costs a second entry).
 template <class T> T* PhysicsPart(Component* c) {
     static std::vector<std::pair<const char*, bool>> g_answers;
+    if (!c) return nullptr;
     const char* type = typeid(*c).name();
     for (const auto& [name, is] : g_answers)
         if (name == type) return is ? static_cast<T*>(c) : nullptr;

@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/physics/Body.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/PhysicsSystem.h"
 
 REGISTER_COMPONENT(EnemyController)
 void EnemyController::Reflect(engine::TypeBuilder<EnemyController>& t) {
@@ -42,6 +43,7 @@ void EnemyController::Awake() {
         engine::Log::Warning("EnemyController on " + sceneObject().Path() + " has no collider; it senses nothing");
     _obstacleLayer = engine::LayerMask::GetMask({"Ground", "Platform", "Wall"});
     _wallLayer = engine::LayerMask::GetMask({"Ground", "Wall"});
+    _physics = runtime().GetSystem<engine::PhysicsSystem>();
 }
 
 void EnemyController::FixedUpdate() {
@@ -56,9 +58,9 @@ void EnemyController::KnockOff(engine::Vec2 direction) {
 
 void EnemyController::GatherSensing(float forwardDistance) {
     const engine::Collider* collider = m_Collider.get();
-    if (!collider) return;
-    const engine::Bounds b = collider->bounds();
     _sensedCollider = nullptr;
+    if (!collider || !_physics) return;
+    const engine::Bounds b = collider->bounds();
     // The ground ray, the wall box swept ahead and the ledge circle dropped at the leading edge.
     const float below = std::max(std::fabs(groundCheckDistance), kLedgeProbeReach + kLedgeProbeRadius) + kSensingSlack;
     const float side = kLedgeProbeRadius + kSensingSlack;
@@ -66,7 +68,7 @@ void EnemyController::GatherSensing(float forwardDistance) {
     const engine::Vec2 min{b.min().x - side - (facingDirection < 0 ? ahead : 0.f), b.min().y - below};
     const engine::Vec2 max{b.max().x + side + (facingDirection > 0 ? ahead : 0.f),
                            b.max().y + std::fabs(groundCheckDistance) + kSensingSlack};
-    _sensing.Gather(min, max);
+    _sensing.Gather(*_physics, min, max);
     _sensedCollider = collider;
     _sensedBounds = b;
 }

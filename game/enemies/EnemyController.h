@@ -13,6 +13,7 @@
 namespace engine {
 class Body;
 class Collider;
+class PhysicsSystem;
 }  // namespace engine
 
 class EnemyController : public engine::Behaviour {
@@ -57,6 +58,7 @@ private:
     // The collider's bounds as gathered, while the world stands still; read afresh otherwise.
     engine::Bounds SensingBounds(const engine::Collider& collider) const;
     engine::PhysicsProbe _sensing;  // what the sensing casts of this step meet
+    engine::PhysicsSystem* _physics = nullptr;
     const engine::Collider* _sensedCollider = nullptr;
     engine::Bounds _sensedBounds;
 
