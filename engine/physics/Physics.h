@@ -1,7 +1,8 @@
 #pragma once
 // Physics: queries against the running world. Trigger colliders are never hit. Shapes are where the last
 // physics step (or their creation) put them. A cast that starts inside a collider hits it at distance 0.
-// All of these may be called inside physics callbacks; none allocates.
+// All of these may be called inside physics callbacks; none allocates. Several casts close together every
+// step (an enemy's sensing) cost one look-up in the world's tree with a PhysicsProbe.
 #include "engine/core/Project.h"
 #include "engine/physics/PhysicsTypes.h"
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <typeinfo>
+#include <utility>
 
 #include <box2d/box2d.h>
 
@@ -15,6 +17,8 @@ namespace engine {
 
 namespace {
 const bool registered = RegisterSystem([](Runtime&) { return std::make_unique<PhysicsSystem>(); });
+
+uint64_t g_worldChanges = 0;
 
 inline b2Vec2 B(Vec2 v) { return {v.x, v.y}; }
 // Positions and angles the physics library can take without tripping its assertions.
@@ -88,6 +92,7 @@ private:
 };
 
 PhysicsSystem::PhysicsSystem() {
+    ++g_worldChanges;
     gravity_ = ProjectSettings::instance().gravity;
     world_ = std::make_unique<b2World>(B(gravity_));
     listener_ = std::make_unique<Listener>(*this);
@@ -108,6 +113,7 @@ PhysicsSystem::PhysicsSystem() {
 }
 
 PhysicsSystem::~PhysicsSystem() {
+    ++g_worldChanges;
     // Components normally leave first; any still here must not reach into a deleted world later.
     for (Collider* c : colliders_) {
         c->fixtures_.clear();
@@ -130,6 +136,8 @@ PhysicsSystem::~PhysicsSystem() {
 }
 
 bool PhysicsSystem::locked() const { return world_->IsLocked(); }
+
+uint64_t PhysicsSystem::worldChanges() { return g_worldChanges; }
 
 void PhysicsSystem::SetAllowSleeping(bool allow) {
     world_->SetAllowSleeping(allow);
@@ -175,22 +183,40 @@ void PhysicsSystem::WatchAbove(SceneObject& obj) {
     for (SceneObject* o = &obj; o; o = o->parent()) o->Watch();
 }
 
+namespace {
+// dynamic_cast for the components of moved objects, which move every step. Its answer depends on the
+// component's type alone, and for a type that is not the one asked for it compares type names up the whole
+// chain of bases: each type's answer is kept instead (found by its name's address, which is one object per
+// type in a binary; a type met under a second address only costs a second entry).
+template <class T> T* PhysicsPart(Component* c) {
+    static std::vector<std::pair<const char*, bool>> g_answers;
+    if (!c) return nullptr;
+    const char* type = typeid(*c).name();
+    for (const auto& [name, is] : g_answers)
+        if (name == type) return is ? static_cast<T*>(c) : nullptr;
+    T* part = dynamic_cast<T*>(c);
+    g_answers.emplace_back(type, part != nullptr);
+    return part;
+}
+}  // namespace
+
 void PhysicsSystem::QueueCollidersBelow(SceneObject& obj) {
     for (const auto& comp : obj.components())
-        if (auto* c = dynamic_cast<Collider*>(comp.get())) QueueCollider(*c);
+        if (auto* c = PhysicsPart<Collider>(comp.get())) QueueCollider(*c);
     for (const auto& child : obj.children()) QueueCollidersBelow(*child);
 }
 
 void PhysicsSystem::OnObjectChanged(SceneObject& obj) {
     if (writingPoses_) return;
     for (const auto& comp : obj.components())
-        if (auto* b = dynamic_cast<Body*>(comp.get())) QueueBody(*b);
+        if (auto* b = PhysicsPart<Body>(comp.get())) QueueBody(*b);
     QueueCollidersBelow(obj);
 }
 
 // ---------------------------------------------------------------- bodies
 
 void PhysicsSystem::EnsureBody(Body& b) {
+    ++g_worldChanges;
     if (b.b2_ || b.IsDestroying()) return;
     if (locked()) {
         deferred_.emplace_back(&b);
@@ -242,6 +268,7 @@ void PhysicsSystem::EnsureBody(Body& b) {
 }
 
 void PhysicsSystem::SyncBody(Body& b) {
+    ++g_worldChanges;
     if (locked()) {
         deferred_.emplace_back(&b);
         return;
@@ -255,6 +282,7 @@ void PhysicsSystem::SyncBody(Body& b) {
 }
 
 void PhysicsSystem::ReleaseBody(Body& b) {
+    ++g_worldChanges;
     if (locked()) {
         Log::Error("Physics: a body was deleted during the physics step: " + b.sceneObject().Path());
         return;
@@ -336,6 +364,7 @@ void PhysicsSystem::SyncBodySettings(Body& b) {
 // ---------------------------------------------------------------- colliders
 
 void PhysicsSystem::SyncCollider(Collider& c) {
+    ++g_worldChanges;
     if (locked()) {
         deferred_.emplace_back(&c);
         return;
@@ -347,6 +376,7 @@ void PhysicsSystem::SyncCollider(Collider& c) {
 }
 
 void PhysicsSystem::ReleaseCollider(Collider& c) {
+    ++g_worldChanges;
     c.wantSimulated_ = false;
     if (locked()) {
         Log::Error("Physics: a collider was deleted during the physics step: " + c.sceneObject().Path());
@@ -773,6 +803,7 @@ void PhysicsSystem::FixedStep() {
     if (dt > 0) world_->Step(dt, 8, 3);
     PostStep();
     ApplyDeferred();
+    ++g_worldChanges;  // no behaviour ran since the step began: one count covers all of it
     Dispatch();
 }
 

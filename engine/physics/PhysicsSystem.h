@@ -11,6 +11,7 @@
 // step) are written back. Sleeping bodies and static colliders cost nothing per step. A collider that is disabled or
 // destroyed sends Exit to what it touched, at the next dispatch (after the next step, or at the end of the
 // frame, whichever comes first). Anything done inside a callback takes effect after the dispatch.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <vector>
@@ -57,6 +58,10 @@ public:
     bool locked() const;
     /// Bodies stop being simulated after resting a while (default on).
     void SetAllowSleeping(bool allow);
+    /// Goes up with every change to what any world holds where (a step; a body or collider made, enabled,
+    /// moved, reshaped or removed; a world made or ended): what was read from a world is as it was while
+    /// this stays the same. Changes made through world() directly are not counted.
+    static uint64_t worldChanges();
 
     /// Visits every simulated collider's world-space shape. The points are valid during the call only.
     void ForEachCollider(const std::function<void(const ColliderShape&)>& fn) const;

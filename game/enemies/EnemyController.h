@@ -8,10 +8,12 @@
 #include "engine/core/Object.h"
 #include "engine/core/Project.h"
 #include "engine/data/Reflection.h"
+#include "engine/physics/PhysicsProbe.h"
 
 namespace engine {
 class Body;
 class Collider;
+class PhysicsSystem;
 }  // namespace engine
 
 class EnemyController : public engine::Behaviour {
@@ -42,11 +44,23 @@ public:
     float knockCounter() const { return _knockCounter; }
 
 protected:
+    /// Looks up once what this step's GroundCheck and CheckForObstacle(forwardDistance) cast against; the
+    /// walkers call it first in their physics step. Without it (or after anything moved) they ask the world.
+    void GatherSensing(float forwardDistance);
+
     engine::Ref<engine::Body> _body;
     engine::Ref<engine::Collider> m_Collider;
     engine::LayerMask _obstacleLayer;  // floor: Ground, Platform, Wall
     engine::LayerMask _wallLayer;      // blocks forward movement: Ground, Wall
     float _knockCounter = 0;           // seconds of the hurt period left
+
+private:
+    // The collider's bounds as gathered, while the world stands still; read afresh otherwise.
+    engine::Bounds SensingBounds(const engine::Collider& collider) const;
+    engine::PhysicsProbe _sensing;  // what the sensing casts of this step meet
+    engine::PhysicsSystem* _physics = nullptr;
+    const engine::Collider* _sensedCollider = nullptr;
+    engine::Bounds _sensedBounds;
 
     REFLECT_TYPE(EnemyController)
 };

@@ -44,11 +44,12 @@ bool MeleeEnemyController::HasTarget() const {
 
 void MeleeEnemyController::FixedUpdate() {
     EnemyController::FixedUpdate();
+    const float dt = engine::Time::fixedDeltaTime();
+    GatherSensing(moveSpeed * dt + kLookAhead);
     IsGround = GroundCheck();
     if (IsHurt()) return;
     engine::Body* body = _body.get();
     const float vx = body ? body->velocity().x : 0.f;
-    const float dt = engine::Time::fixedDeltaTime();
     switch (state) {
         case MeleeEnemyState::Idle:
         case MeleeEnemyState::Attack:

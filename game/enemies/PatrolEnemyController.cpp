@@ -16,6 +16,8 @@ PatrolEnemyController::PatrolEnemyController() {
 
 void PatrolEnemyController::FixedUpdate() {
     EnemyController::FixedUpdate();
+    const float lookAhead = moveSpeed * engine::Time::fixedDeltaTime() + kLookAhead;
+    GatherSensing(lookAhead);
     IsGround = GroundCheck();
     if (IsHurt()) return;  // the knock-off velocity, gravity and contacts move it alone
     engine::Body* body = _body.get();
@@ -23,6 +25,5 @@ void PatrolEnemyController::FixedUpdate() {
     const float vx = body->velocity().x;
     body->AddImpulse({(facingDirection * moveSpeed - vx) * kSteering, 0});
     // The turn shows from the next step's impulse; an airborne walker keeps its facing.
-    if (IsGround && CheckForObstacle(moveSpeed * engine::Time::fixedDeltaTime() + kLookAhead))
-        facingDirection = -facingDirection;
+    if (IsGround && CheckForObstacle(lookAhead)) facingDirection = -facingDirection;
 }
