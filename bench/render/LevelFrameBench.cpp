@@ -2,7 +2,7 @@
 // whole frame (behaviours, physics, camera, draw) with the hero standing at its start, and the heap
 // allocations of a draw: the engine's own (operator new) and the C libraries' (malloc, mostly SDL's). Run before and
 // after a change to what a level draws, e.g. its backdrop layers. Scenes are the arguments (names of the
-// build or YAML files), Level1 when none: bench_levelframe Level1 /tmp/Level1_before.yaml
+// build or YAML files), every level and the title when none: bench_levelframe Level1 /tmp/Level1_before.yaml
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -66,7 +66,7 @@ void BM_LevelFrame(benchmark::State& state, const char* scene) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::vector<std::string> scenes(argv + 1, argv + argc);
-    if (scenes.empty()) scenes.emplace_back("Level1");
+    if (scenes.empty()) scenes = {"TitleScene", "Level1", "Level2", "Boss1", "Level3", "Level4", "Level5", "Boss2"};
     for (const std::string& s : scenes) {
         benchmark::RegisterBenchmark(("LevelDraw/" + s).c_str(), [s](benchmark::State& st) {
             BM_LevelDraw(st, s.c_str());
