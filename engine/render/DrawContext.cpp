@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/render/BlendedFill.h"
 #include "engine/render/ClippedCopy.h"
 #include "engine/render/Material.h"
 #include "engine/render/SpriteSheet.h"
@@ -291,9 +292,13 @@ void DrawContext::FillRect(ScreenRect r, Color c) {
     // An opaque fill blended gives its own colour: a plain fill is the same pixels, several times cheaper.
     // Blending is left on after it, as untextured quads draw with it.
     const bool opaque = s.a == 255;
+    SDL_FRect f{r.x, r.y, r.w, r.h};
+    if (!opaque && fill_ && fill_->Fill(f, s)) {
+        ++drawCalls_;
+        return;
+    }
     SDL_SetRenderDrawBlendMode(sdl_, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(sdl_, s.r, s.g, s.b, s.a);
-    SDL_FRect f{r.x, r.y, r.w, r.h};
     SDL_RenderFillRectF(sdl_, &f);
     if (opaque) SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
     ++drawCalls_;

@@ -13,6 +13,7 @@ struct SDL_Color;
 namespace engine {
 
 class ClippedCopy;
+class BlendedFill;
 class Material;
 
 /// A rectangle in screen pixels, y down from the top-left corner.
@@ -40,9 +41,10 @@ struct View {
 
 class DrawContext {
 public:
-    /// `copier` (may be null) makes the axis-aligned sprite copies; see ClippedCopy.h.
-    DrawContext(SDL_Renderer* renderer, View view, ClippedCopy* copier = nullptr)
-        : sdl_(renderer), view_(view), copier_(copier) {}
+    /// `copier` (may be null) makes the axis-aligned sprite copies, see ClippedCopy.h; `fill` (may be null)
+    /// the see-through rectangle fills, see BlendedFill.h.
+    DrawContext(SDL_Renderer* renderer, View view, ClippedCopy* copier = nullptr, BlendedFill* fill = nullptr)
+        : sdl_(renderer), view_(view), copier_(copier), fill_(fill) {}
 
     SDL_Renderer* sdl() const { return sdl_; }
     const View& view() const { return view_; }
@@ -98,6 +100,7 @@ private:
     SDL_Renderer* sdl_;
     View view_;
     ClippedCopy* copier_;
+    BlendedFill* fill_;
     int drawCalls_ = 0;
 };
 

@@ -11,6 +11,7 @@
 #include "engine/platform/Screen.h"
 #include "engine/platform/SdlEvents.h"
 #include "engine/platform/Window.h"
+#include "engine/render/BlendedFill.h"
 #include "engine/render/ClippedCopy.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/Renderer.h"
@@ -57,8 +58,11 @@ RenderSystem::RenderSystem(Runtime& rt) {
         SpriteSheet::RendererCreated(renderer_);
     }
     text_ = std::make_unique<TextCache>(renderer_);
-    if (renderer_) copier_ = std::make_unique<ClippedCopy>(renderer_);
-    ctx_ = DrawContext(renderer_, CurrentView().view, copier_.get());
+    if (renderer_) {
+        copier_ = std::make_unique<ClippedCopy>(renderer_);
+        fill_ = std::make_unique<BlendedFill>(renderer_);
+    }
+    ctx_ = DrawContext(renderer_, CurrentView().view, copier_.get(), fill_.get());
     listener_ = SdlEvents::Listen([this](const SDL_Event& e) {
         if (e.type == SDL_KEYDOWN && !e.key.repeat && e.key.keysym.sym == SDLK_F1) showColliders = !showColliders;
     });
@@ -70,6 +74,7 @@ RenderSystem::~RenderSystem() {
     SdlEvents::Remove(listener_);
     text_.reset();
     copier_.reset();
+    fill_.reset();
     if (renderer_) {
         SpriteSheet::RendererDestroyed(renderer_);
         SDL_DestroyRenderer(renderer_);
@@ -168,6 +173,8 @@ void RenderSystem::DrawFrame() {
         if (w > 0 && h > 0 && (w != Screen::width() || h != Screen::height())) Screen::SetSize(w, h);
         SDL_RenderSetViewport(renderer_, nullptr);
     }
+    // A software renderer draws into the window's surface, or into the headless target.
+    if (fill_) fill_->SetTarget(window_ ? (hardware_ ? nullptr : SDL_GetWindowSurface(window_->sdl())) : surface_);
     SceneView seen = CurrentView();
     ctx_.SetView(seen.view);
     ctx_.ResetStats();

@@ -17,6 +17,7 @@ struct SDL_Surface;
 
 namespace engine {
 
+class BlendedFill;
 class ClippedCopy;
 class Renderer;
 class Window;
@@ -97,6 +98,7 @@ private:
     bool hardware_ = false;
     std::unique_ptr<TextCache> text_;
     std::unique_ptr<ClippedCopy> copier_;
+    std::unique_ptr<BlendedFill> fill_;
     DrawContext ctx_{nullptr, {}};
     std::vector<Item> items_;
     std::vector<SceneObject*> stack_;
