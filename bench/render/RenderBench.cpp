@@ -1,5 +1,5 @@
 // CPU time of one drawn frame with the software renderer at 1280x720: a level's worth of tiles, a backdrop,
-// 300 sprites, a line renderer and 50 text labels.
+// 300 sprites, a line renderer and 50 text labels; and of a see-through cover over all of it.
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "engine/data/Asset.h"
 #include "engine/data/ProjectFiles.h"
 #include "engine/data/SceneLoader.h"
+#include "engine/render/BlendedFill.h"
 #include "engine/render/LineRenderer.h"
 #include "engine/render/PngFile.h"
 #include "engine/render/RenderSystem.h"
@@ -131,6 +132,27 @@ void BM_SoftwareFrame(benchmark::State& state) {
 }
 // Arg: whether half the sprites face left (mirrored sprites take the slower triangle path).
 BENCHMARK(BM_SoftwareFrame)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond);
+
+// A see-through cover over the whole 1280x720 target (a fade, a dimmed panel): Arg 1 through BlendedFill, 0 by
+// SDL's own blended fill, for the difference.
+void BM_ScreenCover(benchmark::State& state) {
+    SDL_Surface* target = SDL_CreateRGBSurfaceWithFormat(0, 1280, 720, 32, SDL_PIXELFORMAT_ARGB8888);
+    SDL_FillRect(target, nullptr, 0xff406080u);
+    SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(target);
+    BlendedFill fill(renderer);
+    fill.SetTarget(target);
+    const SDL_FRect whole{0, 0, 1280, 720};
+    const SDL_Color cover{0, 0, 0, 128};
+    SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer, cover.r, cover.g, cover.b, cover.a);
+    for (auto _ : state) {
+        if (state.range(0) == 0 || !fill.Fill(whole, cover)) SDL_RenderFillRectF(renderer, &whole);
+        SDL_RenderFlush(renderer);
+    }
+    SDL_DestroyRenderer(renderer);
+    SDL_FreeSurface(target);
+}
+BENCHMARK(BM_ScreenCover)->Arg(1)->Arg(0)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
