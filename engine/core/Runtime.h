@@ -20,6 +20,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Recorder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -172,11 +173,6 @@ private:
     void RegisterTree(SceneObject* root);
     void CollectWakeOrder(SceneObject* obj, std::vector<Ref<Component>>& out);
     void CollectEnabled(SceneObject* obj, std::vector<Ref<Component>>& out);
-    // Reused lists for activation walks, one per nesting depth, so steady-state toggling allocates nothing.
-    std::vector<Ref<Component>>& AcquireScratch();
-    void ReleaseScratch();
-    std::vector<std::unique_ptr<std::vector<Ref<Component>>>> scratch_;
-    size_t scratchDepth_ = 0;
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void RunPendingStarts();
@@ -208,6 +204,7 @@ private:
     WalkList lateWalk_{kLateUpdateCallback, {}};
     std::vector<Behaviour*> pendingStart_;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    std::vector<std::unique_ptr<RoutineSlot>> spareSlots_;  // ended routines' slots, for the next to start
     unsigned nextRoutineId_ = 1;
     int walking_ = 0;
     struct Doomed {
@@ -216,6 +213,12 @@ private:
     };
     std::vector<Doomed> delayedDestroy_;
     std::vector<Ref<Object>> destroyQueue_;
+    // Reused lists, so steady play (waking, destroying, starting) allocates nothing.
+    ScratchLists<Ref<Component>> componentLists_;
+    ScratchLists<SceneObject*> objectLists_;
+    ScratchLists<Behaviour*> startBatches_;
+    ScratchLists<Ref<Object>> destroyBatches_;
+    ScratchLists<Doomed> dueLists_;
     SceneInfo scene_;
     SceneInfo pendingInfo_;
     SceneBuilder pendingBuild_;
