@@ -25,6 +25,8 @@ class PhysicsSystem;
 
 class Body : public Component {
 public:
+    // Room for a collider, taken at load rather than at the first switch-on.
+    Body() { colliders_.reserve(1); }
     ~Body() override;
 
     BodyType bodyType = BodyType::Dynamic;

@@ -38,6 +38,8 @@ struct ColliderGeometry {
 
 class Collider : public Component {
 public:
+    // Room for the one fixture most colliders have, taken at load rather than at the first switch-on.
+    Collider() { fixtures_.reserve(1); }
     ~Collider() override;
 
     bool isTrigger = false;  ///< reports overlaps, never pushes

@@ -17,6 +17,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -144,6 +145,7 @@ private:
     std::vector<Pair> triggerPairs_;  // walked every step for the stays
     std::vector<Body*> queuedBodies_;
     std::vector<Collider*> queuedColliders_;
+    ScratchLists<Collider*> belowLists_;  // colliders under a body being made, reused
     std::vector<Body*> awake_;   // bodies that may move in the next step
     bool watching_ = false;      // the runtime tells this system of watched objects' changes
     bool writingPoses_ = false;  // the step's poses going back to the transforms
