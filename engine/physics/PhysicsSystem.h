@@ -146,10 +146,10 @@ private:
     std::vector<Body*> queuedBodies_;
     std::vector<Collider*> queuedColliders_;
     ScratchLists<Collider*> belowLists_;  // colliders under a body being made, reused
-    std::vector<Body*> awake_;   // bodies that may move in the next step
-    bool watching_ = false;      // the runtime tells this system of watched objects' changes
-    bool writingPoses_ = false;  // the step's poses going back to the transforms
-    bool pairRemoved_ = false;   // a pair ended since the lists were last swept
+    std::vector<Body*> awake_;            // bodies that may move in the next step
+    bool watching_ = false;               // the runtime tells this system of watched objects' changes
+    bool writingPoses_ = false;           // the step's poses going back to the transforms
+    bool pairRemoved_ = false;            // a pair ended since the lists were last swept
     std::vector<Event> events_;
     std::vector<b2Contact*> passing_;  // one-way contacts let through for their whole life
     std::vector<Ref<Component>> deferred_;
