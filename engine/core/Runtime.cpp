@@ -415,7 +415,8 @@ void Runtime::KeepAcrossScenes(SceneObject* obj) {
 }
 
 void Runtime::ForEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const {
-    std::vector<SceneObject*> stack;
+    auto lease = objectLists_.Take();
+    auto& stack = *lease;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         SceneObject* o = stack.back();

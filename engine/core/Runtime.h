@@ -215,7 +215,7 @@ private:
     std::vector<Ref<Object>> destroyQueue_;
     // Reused lists, so steady play (waking, destroying, starting) allocates nothing.
     ScratchLists<Ref<Component>> componentLists_;
-    ScratchLists<SceneObject*> objectLists_;
+    mutable ScratchLists<SceneObject*> objectLists_;  // lookups walk with them too
     ScratchLists<Behaviour*> startBatches_;
     ScratchLists<Ref<Object>> destroyBatches_;
     ScratchLists<Doomed> dueLists_;
