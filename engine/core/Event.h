@@ -19,6 +19,23 @@ namespace engine {
 
 template <class... Args> class Event {
 public:
+    Event() = default;
+    Event(const Event&) = default;
+    /// Takes the other's listeners; the entries this one lets go of stay as its spares (a reused object's
+    /// events, made fresh from a pristine copy, subscribe again without allocating).
+    Event& operator=(const Event& o) {
+        if (this == &o) return *this;
+        for (auto& e : entries_)
+            if (e.use_count() == 1) {
+                *e = Entry{};
+                spare_.push_back(std::move(e));
+            }
+        entries_ = o.entries_;
+        raising_ = o.raising_;
+        lastToken_ = o.lastToken_;
+        return *this;
+    }
+
     template <class C, class M> void Subscribe(C* target, M method) {
         Entry& e = NewEntry();
         e.target = target;

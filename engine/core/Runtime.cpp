@@ -11,6 +11,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Random.h"
 #include "engine/core/Recorder.h"
+#include "engine/core/SpawnGroup.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -67,6 +68,7 @@ Runtime::~Runtime() {
     routines_.clear();
     for (auto& r : roots_) DestroyNow(r.get());
     ProcessDestroyQueue();
+    DropAllGroups();
     roots_.clear();
     routines_.clear();
     spareSlots_.clear();
@@ -399,14 +401,16 @@ void Runtime::ProcessDestroyQueue() {
             Object* target = r.get();
             if (!target) continue;
             if (auto* obj = dynamic_cast<SceneObject*>(target)) {
-                if (obj->parent_) obj->parent_->ReleaseChild(obj);
-                else DetachRoot(obj);
+                std::unique_ptr<SceneObject> gone = obj->parent_ ? obj->parent_->ReleaseChild(obj) : DetachRoot(obj);
+                if (gone && gone->group_) ParkForReuse(std::move(gone));
             } else if (auto* c = dynamic_cast<Component*>(target)) {
                 auto& v = c->object_->components_;
                 std::erase_if(v, [c](auto& p) { return p.get() == c; });
             }
         }
     }
+    // Once the batches let go of their references: a parked spawn counts its holders exactly.
+    FinishParkedGroups();
 }
 
 void Runtime::KeepAcrossScenes(SceneObject* obj) {
@@ -611,6 +615,7 @@ void Runtime::ApplyPendingSceneChange() {
         if (!r->keepAcrossScenes_) old.push_back(r.get());
     for (SceneObject* o : old) DestroyNow(o);
     ProcessDestroyQueue();
+    DropAllGroups();  // a new scene spawns what it spawns; the old one's leftovers are let go
     scene_ = info;
     std::vector<SceneObject*> added;
     for (auto& t : fresh) {
