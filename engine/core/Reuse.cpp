@@ -151,6 +151,7 @@ Runtime::Freshness Runtime::MakeFresh(SpawnGroup& g) {
         o->layer_ = p->layer_;
         o->activeSelf_ = p->activeSelf_;
         o->keepAcrossScenes_ = false;
+        o->watched_ = p->watched_;
         o->callbacks_ = 0;
         o->destroying_ = false;
         o->transform.localPosition = p->transform.localPosition;
