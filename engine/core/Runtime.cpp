@@ -375,7 +375,9 @@ void Runtime::ProcessDestroyQueue() {
     if (!delayedDestroy_.empty()) {
         auto due = dueLists_.Take();
         std::erase_if(delayedDestroy_, [&](Doomed& d) {
-            if (!d.target) return true;
+            // One already on its way out needs no second destruction, and its Ref is let go now: a
+            // spawned object reused later must not meet it.
+            if (!d.target || d.target->IsDestroying()) return true;
             if (d.at <= static_cast<float>(exactTime_) + 1e-6f) {
                 due->push_back(d);
                 return true;
