@@ -86,7 +86,7 @@ public:
 protected:
     // State only (the enabled flag and a derived type's members); where it sits and its lifecycle stay.
     Component& operator=(const Component& from) {
-        enabled_ = from.enabled_;
+        if (this != &from) enabled_ = from.enabled_;
         return *this;
     }
     bool startedFlag() const { return started_; }

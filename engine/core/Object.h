@@ -33,6 +33,7 @@ public:
 protected:
     // Assigning one object's state to another leaves the target's identity alone (its handle, its
     // destruction): a spawned object made fresh again for reuse takes its state from a pristine copy.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it takes nothing, so assigning itself is harmless
     Object& operator=(const Object&) { return *this; }
     bool destroying_ = false;
     friend class Runtime;
