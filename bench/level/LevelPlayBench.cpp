@@ -3,8 +3,10 @@
 // libraries' included), the share of frames that allocate and the most in one frame; the
 // time of a whole frame, of the fixed step alone (with Box2D's share of it), and of a bare b2World::Step of
 // the level's own world, which falls asleep once nothing drives it.
-// Scenes are the arguments, Level1 Level2 Boss1 when none. BENCH_ALLOC_TRACE=1 prints the call stack of
-// every allocation during the measured frames (bench/resolve_alloc_trace.py groups and resolves them).
+// Scenes are the arguments, every level of the game when none: the intro and the cut scenes are left out,
+// as their play is a script that ends in the next scene, not a steady state. BENCH_ALLOC_TRACE=1 prints the
+// call stack of every allocation during the measured frames (bench/resolve_alloc_trace.py groups and
+// resolves them).
 #include <benchmark/benchmark.h>
 
 #include <box2d/box2d.h>
@@ -130,7 +132,7 @@ void BM_LevelBareStep(benchmark::State& state, const std::string& scene) {
 int main(int argc, char** argv) {
     benchmark::Initialize(&argc, argv);
     std::vector<std::string> scenes(argv + 1, argv + argc);
-    if (scenes.empty()) scenes = {"Level1", "Level2", "Boss1"};
+    if (scenes.empty()) scenes = {"Level1", "Level2", "Boss1", "Level3", "Level4", "Level5", "Boss2"};
     for (const std::string& s : scenes) {
         for (bool moving : {false, true})
             benchmark::RegisterBenchmark(("LevelPlay/" + s + (moving ? "/Move" : "/Stand")).c_str(),

@@ -79,8 +79,16 @@ public:
     virtual bool IsBehaviour() const { return false; }
     /// The callback bits (kFixedUpdateCallback...) its type overrides; 0 for what is not a behaviour.
     unsigned callbacks() const { return callbacks_; }
+    /// False while a system still holds on to it after its OnDestroy (a collider whose release waits): its
+    /// spawned object is then deleted rather than kept for the next spawn.
+    virtual bool ReadyForReuse() const { return true; }
 
 protected:
+    // State only (the enabled flag and a derived type's members); where it sits and its lifecycle stay.
+    Component& operator=(const Component& from) {
+        if (this != &from) enabled_ = from.enabled_;
+        return *this;
+    }
     bool startedFlag() const { return started_; }
 
 private:

@@ -25,13 +25,16 @@ class Object {
 public:
     Object() : handle_(std::make_shared<ObjectHandle>(ObjectHandle{this})) {}
     Object(const Object&) = delete;
-    Object& operator=(const Object&) = delete;
     virtual ~Object() { handle_->object = nullptr; }
     /// False once Destroy was called on it (it is deleted at the end of the frame).
     bool IsDestroying() const { return destroying_; }
     const std::shared_ptr<ObjectHandle>& Handle() const { return handle_; }
 
 protected:
+    // Assigning one object's state to another leaves the target's identity alone (its handle, its
+    // destruction): a spawned object made fresh again for reuse takes its state from a pristine copy.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment): it takes nothing, so assigning itself is harmless
+    Object& operator=(const Object&) { return *this; }
     bool destroying_ = false;
     friend class Runtime;
 

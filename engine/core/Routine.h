@@ -10,11 +10,19 @@
 // EndOfFrame, WaitUntil(predicate), WaitForRoutine(id) (a routine started elsewhere), and co_await of another
 // Routine (runs it to its end first).
 #include <coroutine>
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <utility>
 
 namespace engine {
+
+namespace detail {
+/// Coroutine frames come from per-size free lists, so a routine started again and again in steady play
+/// reuses the frame an ended one left instead of allocating.
+void* TakeRoutineFrame(std::size_t size);
+void GiveRoutineFrame(void* frame, std::size_t size) noexcept;
+}  // namespace detail
 
 enum class WaitKind { None, Frame, FixedStep, EndOfFrame, GameSeconds, RealSeconds, Until };
 
@@ -34,6 +42,9 @@ public:
         std::function<bool()> predicate;
         std::exception_ptr error;
         bool done = false;
+
+        static void* operator new(std::size_t size) { return detail::TakeRoutineFrame(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept { detail::GiveRoutineFrame(frame, size); }
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
         std::suspend_always initial_suspend() noexcept { return {}; }

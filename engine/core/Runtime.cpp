@@ -11,6 +11,7 @@
 #include "engine/core/Project.h"
 #include "engine/core/Random.h"
 #include "engine/core/Recorder.h"
+#include "engine/core/SpawnGroup.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -67,8 +68,10 @@ Runtime::~Runtime() {
     routines_.clear();
     for (auto& r : roots_) DestroyNow(r.get());
     ProcessDestroyQueue();
+    DropAllGroups();
     roots_.clear();
     routines_.clear();
+    spareSlots_.clear();
     objectWatcher_ = nullptr;
     systems_.clear();
     g_current = previous_;
@@ -173,9 +176,10 @@ void Runtime::AddToWalks(Behaviour* b) {
 
 void Runtime::RunPendingStarts() {
     while (!pendingStart_.empty()) {
-        std::vector<Behaviour*> batch;
-        batch.swap(pendingStart_);
-        for (Behaviour* b : batch) {
+        // The swap leaves the lease's empty list, capacity and all, to collect what these Starts wake.
+        auto batch = startBatches_.Take();
+        batch->swap(pendingStart_);
+        for (Behaviour* b : *batch) {
             GATECRASH_ASSERT(b != nullptr, "a destroyed behaviour left in the start list");
             if (!b->isActiveAndEnabled() || b->started_) continue;
             b->started_ = true;
@@ -192,21 +196,10 @@ void Runtime::CollectWakeOrder(SceneObject* obj, std::vector<Ref<Component>>& ou
     for (auto& ch : obj->children_) CollectWakeOrder(ch.get(), out);
 }
 
-std::vector<Ref<Component>>& Runtime::AcquireScratch() {
-    if (scratchDepth_ == scratch_.size()) scratch_.push_back(std::make_unique<std::vector<Ref<Component>>>());
-    auto& v = *scratch_[scratchDepth_++];
-    v.clear();
-    return v;
-}
-
-void Runtime::ReleaseScratch() {
-    GATECRASH_ASSERT(scratchDepth_ > 0, "scratch list released more often than acquired");
-    if (scratchDepth_ > 0) scratch_[--scratchDepth_]->clear();
-}
-
 void Runtime::Wake(SceneObject* obj) {
     // Refs guard against a callback destroying a component later in the list.
-    auto& refs = AcquireScratch();
+    auto lease = componentLists_.Take();
+    auto& refs = *lease;
     CollectWakeOrder(obj, refs);
     for (size_t i = 0; i < refs.size(); ++i) {
         Component* c = refs[i].get();
@@ -218,7 +211,6 @@ void Runtime::Wake(SceneObject* obj) {
         if (c->enabled_ && !c->enableNotified_ && !c->IsDestroying() && c->object_->activeInHierarchy())
             EnableComponent(c);
     }
-    ReleaseScratch();
 }
 
 void Runtime::EnableComponent(Component* c) {
@@ -272,11 +264,11 @@ void Runtime::CollectEnabled(SceneObject* obj, std::vector<Ref<Component>>& out)
 }
 
 void Runtime::DisableTree(SceneObject* obj) {
-    auto& list = AcquireScratch();
+    auto lease = componentLists_.Take();
+    auto& list = *lease;
     CollectEnabled(obj, list);
     for (size_t i = 0; i < list.size(); ++i)
         if (Component* c = list[i].get(); c && c->enableNotified_) DisableComponent(c);
-    ReleaseScratch();
 }
 
 // ---------------------------------------------------------------- objects
@@ -311,7 +303,9 @@ SceneObject* Runtime::Instantiate(std::unique_ptr<SceneObject> tree, SceneObject
 }
 
 void Runtime::RegisterTree(SceneObject* root) {
-    std::vector<SceneObject*> stack{root};
+    auto lease = objectLists_.Take();
+    auto& stack = *lease;
+    stack.push_back(root);
     while (!stack.empty()) {
         SceneObject* o = stack.back();
         stack.pop_back();
@@ -336,7 +330,9 @@ void Runtime::DestroyNow(Object* target) {
     if (!target || target->IsDestroying()) return;
     if (auto* obj = dynamic_cast<SceneObject*>(target)) {
         DisableTree(obj);
-        std::vector<SceneObject*> stack{obj};
+        auto lease = objectLists_.Take();
+        auto& stack = *lease;
+        stack.push_back(obj);
         while (!stack.empty()) {
             SceneObject* o = stack.back();
             stack.pop_back();
@@ -377,22 +373,24 @@ void Runtime::DestroyTreeCallbacks(SceneObject* obj) {
 
 void Runtime::ProcessDestroyQueue() {
     if (!delayedDestroy_.empty()) {
-        std::vector<Doomed> due;
+        auto due = dueLists_.Take();
         std::erase_if(delayedDestroy_, [&](Doomed& d) {
-            if (!d.target) return true;
+            // One already on its way out needs no second destruction, and its Ref is let go now: a
+            // spawned object reused later must not meet it.
+            if (!d.target || d.target->IsDestroying()) return true;
             if (d.at <= static_cast<float>(exactTime_) + 1e-6f) {
-                due.push_back(d);
+                due->push_back(d);
                 return true;
             }
             return false;
         });
-        for (auto& d : due)
+        for (auto& d : *due)
             if (Object* o = d.target.get()) DestroyNow(o);
     }
     while (!destroyQueue_.empty()) {
-        std::vector<Ref<Object>> batch;
-        batch.swap(destroyQueue_);
-        for (auto& r : batch) {
+        auto batch = destroyBatches_.Take();
+        batch->swap(destroyQueue_);
+        for (auto& r : *batch) {
             Object* target = r.get();
             if (!target) continue;
             if (auto* obj = dynamic_cast<SceneObject*>(target)) {
@@ -401,18 +399,20 @@ void Runtime::ProcessDestroyQueue() {
                 if (c->awoken_) Guard::RunFor(c, [&] { c->OnDestroy(); });
             }
         }
-        for (auto& r : batch) {
+        for (auto& r : *batch) {
             Object* target = r.get();
             if (!target) continue;
             if (auto* obj = dynamic_cast<SceneObject*>(target)) {
-                if (obj->parent_) obj->parent_->ReleaseChild(obj);
-                else DetachRoot(obj);
+                std::unique_ptr<SceneObject> gone = obj->parent_ ? obj->parent_->ReleaseChild(obj) : DetachRoot(obj);
+                if (gone && gone->group_) ParkForReuse(std::move(gone));
             } else if (auto* c = dynamic_cast<Component*>(target)) {
                 auto& v = c->object_->components_;
                 std::erase_if(v, [c](auto& p) { return p.get() == c; });
             }
         }
     }
+    // Once the batches let go of their references: a parked spawn counts its holders exactly.
+    FinishParkedGroups();
 }
 
 void Runtime::KeepAcrossScenes(SceneObject* obj) {
@@ -421,7 +421,8 @@ void Runtime::KeepAcrossScenes(SceneObject* obj) {
 }
 
 void Runtime::ForEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive) const {
-    std::vector<SceneObject*> stack;
+    auto lease = objectLists_.Take();
+    auto& stack = *lease;
     for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
     while (!stack.empty()) {
         SceneObject* o = stack.back();
@@ -471,7 +472,14 @@ RoutineId Runtime::StartRoutine(Behaviour* owner, Routine routine) {
         Log::Warning("Routine not started: " + Describe(owner) + " is inactive");
         return {};
     }
-    auto slot = std::make_unique<RoutineSlot>(RoutineSlot{owner, nextRoutineId_++, std::move(routine)});
+    std::unique_ptr<RoutineSlot> slot;
+    if (spareSlots_.empty()) {
+        slot = std::make_unique<RoutineSlot>(RoutineSlot{owner, nextRoutineId_++, std::move(routine)});
+    } else {
+        slot = std::move(spareSlots_.back());
+        spareSlots_.pop_back();
+        *slot = RoutineSlot{owner, nextRoutineId_++, std::move(routine)};
+    }
     RoutineSlot* s = slot.get();
     routines_.push_back(std::move(slot));
     RoutineId id{s->id};
@@ -536,7 +544,17 @@ void Runtime::ResumeRoutines(WaitKind phase) {
         }
         if (ready) ResumeSlot(s);
     }
-    std::erase_if(routines_, [](auto& s) { return (s->stopped || s->routine.done()) && !s->running; });
+    // Ended slots go to the spares in place of being freed; the live ones keep their order. Their frames
+    // are let go only once the list is whole again: a frame's end may start a routine.
+    const size_t firstSpare = spareSlots_.size();
+    size_t kept = 0;
+    for (size_t i = 0; i < routines_.size(); ++i) {
+        RoutineSlot& s = *routines_[i];
+        if ((s.stopped || s.routine.done()) && !s.running) spareSlots_.push_back(std::move(routines_[i]));
+        else if (kept++ != i) routines_[kept - 1] = std::move(routines_[i]);
+    }
+    routines_.resize(kept);
+    for (size_t i = firstSpare; i < spareSlots_.size(); ++i) spareSlots_[i]->routine = Routine{};
 }
 
 void Runtime::StopRoutine(Behaviour* owner, RoutineId id) {
@@ -599,6 +617,7 @@ void Runtime::ApplyPendingSceneChange() {
         if (!r->keepAcrossScenes_) old.push_back(r.get());
     for (SceneObject* o : old) DestroyNow(o);
     ProcessDestroyQueue();
+    DropAllGroups();  // a new scene spawns what it spawns; the old one's leftovers are let go
     scene_ = info;
     std::vector<SceneObject*> added;
     for (auto& t : fresh) {

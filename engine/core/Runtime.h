@@ -20,11 +20,13 @@
 #include "engine/core/Event.h"
 #include "engine/core/Recorder.h"
 #include "engine/core/SceneObject.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 
 class Runtime;
+struct SpawnGroup;
 
 /// A piece of the engine that takes part in the frame (physics, input, audio, render, animation...).
 /// Systems are created for every Runtime from factories registered with RegisterSystem.
@@ -101,6 +103,23 @@ public:
     /// Keeps a root object (or the root of the given object) alive across scene loads.
     void KeepAcrossScenes(SceneObject* obj);
 
+    // ---- reuse of spawned objects ----
+    /// Copies a pristine component's state onto a live one of the same type (the data layer installs it).
+    using StateCopier = void (*)(Component& to, const Component& from);
+    static void SetStateCopier(StateCopier copier);
+    /// Marks a freshly built spawned tree, not yet instantiated, for reuse under `key`. Once every object of
+    /// it was destroyed (together, or piece by piece after some were set loose), after their OnDestroy, the
+    /// pieces are put back together, take the state of `pristine` (a twin built from the same data, its
+    /// references pointing into `tree`) and wait for TakeReusable. They are deleted as usual instead when
+    /// the shape changed, a component is still held by a system, or anything outside still refers to one;
+    /// the key is then refused from then on (ReuseRefused).
+    void MarkReusable(SceneObject& tree, uint64_t key, std::unique_ptr<SceneObject> pristine);
+    /// A destroyed tree of `key` made fresh again (detached, never woken), or nullptr.
+    std::unique_ptr<SceneObject> TakeReusable(uint64_t key);
+    bool ReuseRefused(uint64_t key) const;
+    /// Trees waiting for reuse.
+    size_t reusableCount() const;
+
     const std::vector<std::unique_ptr<SceneObject>>& roots() const { return roots_; }
     /// Visits every object, depth first in hierarchy order (scene roots, then kept objects).
     void ForEachObject(const std::function<void(SceneObject&)>& fn, bool includeInactive = true) const;
@@ -172,11 +191,6 @@ private:
     void RegisterTree(SceneObject* root);
     void CollectWakeOrder(SceneObject* obj, std::vector<Ref<Component>>& out);
     void CollectEnabled(SceneObject* obj, std::vector<Ref<Component>>& out);
-    // Reused lists for activation walks, one per nesting depth, so steady-state toggling allocates nothing.
-    std::vector<Ref<Component>>& AcquireScratch();
-    void ReleaseScratch();
-    std::vector<std::unique_ptr<std::vector<Ref<Component>>>> scratch_;
-    size_t scratchDepth_ = 0;
     void EnableComponent(Component* c);
     void DisableComponent(Component* c);
     void RunPendingStarts();
@@ -189,6 +203,17 @@ private:
     void DestroyTreeCallbacks(SceneObject* obj);
     void UnregisterTree(SceneObject* obj);
     void UnregisterComponent(Component* c);
+    void ParkForReuse(std::unique_ptr<SceneObject> piece);
+    void FinishParkedGroups();
+    enum class Freshness { Fresh, Held, Unfit, Full };  // Held: still referred to from outside
+    Freshness MakeFresh(SpawnGroup& g);
+    void DropGroup(SpawnGroup& g, bool unfit, bool strike);
+    void DropAllGroups();
+    std::vector<std::unique_ptr<SpawnGroup>> groups_;
+    std::vector<SpawnGroup*> parkedGroups_;  // touched by this frame's destruction
+    std::vector<uint64_t> refusedKeys_;
+    std::unordered_map<uint64_t, int> strikes_;
+    ScratchLists<std::pair<SceneObject*, const SceneObject*>> pairLists_;
     /// A walk list: the behaviours whose type overrides one per-step callback, in the order they joined.
     struct WalkList {
         unsigned callback = 0;
@@ -208,6 +233,7 @@ private:
     WalkList lateWalk_{kLateUpdateCallback, {}};
     std::vector<Behaviour*> pendingStart_;
     std::vector<std::unique_ptr<RoutineSlot>> routines_;
+    std::vector<std::unique_ptr<RoutineSlot>> spareSlots_;  // ended routines' slots, for the next to start
     unsigned nextRoutineId_ = 1;
     int walking_ = 0;
     struct Doomed {
@@ -216,6 +242,12 @@ private:
     };
     std::vector<Doomed> delayedDestroy_;
     std::vector<Ref<Object>> destroyQueue_;
+    // Reused lists, so steady play (waking, destroying, starting) allocates nothing.
+    ScratchLists<Ref<Component>> componentLists_;
+    mutable ScratchLists<SceneObject*> objectLists_;  // lookups walk with them too
+    ScratchLists<Behaviour*> startBatches_;
+    ScratchLists<Ref<Object>> destroyBatches_;
+    ScratchLists<Doomed> dueLists_;
     SceneInfo scene_;
     SceneInfo pendingInfo_;
     SceneBuilder pendingBuild_;

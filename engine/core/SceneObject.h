@@ -2,6 +2,7 @@
 // SceneObject: a named thing in a scene with a tag, a layer, an active flag, a transform, components and
 // children. Objects are created only by the runtime (scene loads, Spawn) and owned by their parent or the
 // scene; everything else holds a Ref<SceneObject>.
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -14,6 +15,7 @@ namespace engine {
 
 class Component;
 class Runtime;
+struct SpawnGroup;
 
 class SceneObject final : public Object {
 public:
@@ -93,6 +95,9 @@ private:
     Runtime* runtime_ = nullptr;
     std::vector<std::unique_ptr<SceneObject>> children_;
     std::vector<std::unique_ptr<Component>> components_;
+    // The reusable spawn this object was built in (the runtime owns it), and its place in it.
+    SpawnGroup* group_ = nullptr;
+    int groupIndex_ = -1;
 };
 
 }  // namespace engine

@@ -66,6 +66,9 @@ struct TypeInfo {
     /// Casts a Component* of this type (or derived) to the registered class's address.
     std::function<void*(Component*)> fromComponent;
     std::function<bool(const Component*)> isInstance;
+    /// Copies a pristine instance's state onto one of this very type (empty when the type cannot be
+    /// copied): how a spawned object is made fresh again for reuse.
+    std::function<void(Component* to, const Component* from)> assign;
     std::vector<FieldInfo> fields;
     std::vector<OperationInfo> operations;
     std::vector<std::type_index> bases;  ///< registered base classes whose fields and operations apply too
@@ -200,6 +203,10 @@ template <class T> bool RegisterComponentType(const char* name) {
         info.create = [] { return std::unique_ptr<Component>(new T()); };
     info.fromComponent = [](Component* c) -> void* { return dynamic_cast<T*>(c); };
     info.isInstance = [](const Component* c) { return dynamic_cast<const T*>(c) != nullptr; };
+    if constexpr (std::is_copy_assignable_v<T>)
+        info.assign = [](Component* to, const Component* from) {
+            *dynamic_cast<T*>(to) = *dynamic_cast<const T*>(from);
+        };
     RecordCallbacks(typeid(T), OverriddenCallbacks<T>());
     TypeInfo& stored = Reflection::Add(std::move(info));
     TypeBuilder<T> b(stored);

@@ -1,6 +1,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/data/YamlParse.h"
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -343,14 +344,80 @@ std::unique_ptr<SceneObject> SceneLoader::BuildTemplate(const Template& t, const
     return obj;
 }
 
+namespace {
+std::atomic<uint64_t> g_templateSerial{0};
+
+// Every component of a type whose state can be copied (registered, copy-assignable).
+bool StateCopyable(const SceneObject& o) {
+    for (auto& c : o.components()) {
+        const TypeInfo* type = Reflection::Of(c.get());
+        if (!type || !type->assign) return false;
+    }
+    for (auto& ch : o.children())
+        if (!StateCopyable(*ch)) return false;
+    return true;
+}
+
+void CopyState(Component& to, const Component& from) {
+    if (const TypeInfo* type = Reflection::Of(&to); type && type->assign) type->assign(&to, &from);
+}
+const bool kStateCopier = (Runtime::SetStateCopier(&CopyState), true);
+
+bool PairByShape(SceneObject* a, SceneObject* b, std::vector<std::pair<SceneObject*, SceneObject*>>& out) {
+    if (a->children().size() != b->children().size()) return false;
+    out.emplace_back(a, b);
+    for (size_t i = 0; i < a->children().size(); ++i)
+        if (!PairByShape(a->children()[i].get(), b->children()[i].get(), out)) return false;
+    return true;
+}
+}  // namespace
+
+Template::Template() : serial(++g_templateSerial) {}
+
+std::unique_ptr<SceneObject> SceneLoader::BuildPristineTwin(const Template& t, SceneObject& instance) {
+    LoadContext ctx(t.file);
+    auto twin = std::make_unique<SceneObject>(t.name.substr(t.name.rfind('/') + 1));
+    ctx.scopeRoot = twin.get();
+    try {
+        BuildInto(*twin, t.root, ctx, 1);
+    } catch (const YAML::Exception& e) {
+        throw DataError::From(ctx.file(), e);
+    }
+    std::vector<std::pair<SceneObject*, SceneObject*>> pairs;
+    if (!PairByShape(twin.get(), &instance, pairs)) return nullptr;
+    for (auto& p : ctx.pending()) {
+        if (p.cancelled) continue;
+        if (!p.path.empty() && p.path[0] == '@') return nullptr;
+        if (!p.scope) continue;
+        auto it = std::find_if(pairs.begin(), pairs.end(), [&](auto& pr) { return pr.first == p.scope; });
+        if (it == pairs.end()) return nullptr;
+        p.scope = it->second;
+    }
+    ResolveRefs(ctx, {&instance}, nullptr);
+    return twin;
+}
+
 SceneObject* Spawn(const Template& t, Vec3 position, float rotation, SceneObject* parent) {
     Runtime& rt = Runtime::Current();
-    std::unique_ptr<SceneObject> obj;
-    try {
-        obj = SceneLoader::BuildTemplate(t, &rt);
-    } catch (const std::exception& e) {
-        Log::Error(std::string("Spawn of '") + t.name + "' failed: " + e.what());
-        return nullptr;
+    std::unique_ptr<SceneObject> obj = rt.TakeReusable(t.serial);
+    if (!obj) {
+        try {
+            obj = SceneLoader::BuildTemplate(t, &rt);
+        } catch (const std::exception& e) {
+            Log::Error(std::string("Spawn of '") + t.name + "' failed: " + e.what());
+            return nullptr;
+        }
+        // Built once more as the state it goes back to when destroyed, so spawning it again reuses it.
+        if (t.reuse != Template::Reuse::No && !rt.ReuseRefused(t.serial)) {
+            std::unique_ptr<SceneObject> twin;
+            try {
+                twin = SceneLoader::BuildPristineTwin(t, *obj);
+            } catch (const std::exception&) {
+                twin = nullptr;  // it built once: it is only not kept
+            }
+            t.reuse = twin && StateCopyable(*twin) ? Template::Reuse::Yes : Template::Reuse::No;
+            if (t.reuse == Template::Reuse::Yes) rt.MarkReusable(*obj, t.serial, std::move(twin));
+        }
     }
     SceneObject* raw = obj.get();
     // Place before waking so Awake sees the final pose.

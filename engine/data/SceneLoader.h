@@ -2,6 +2,7 @@
 // Building objects from data: scene files, templates and the `set` overrides of DESIGN's data format.
 // Everything is built detached from the runtime first; a file with any mistake throws DataError and
 // nothing of it reaches the scene.
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -21,8 +22,14 @@ class Runtime;
 /// An object template (assets/templates/NAME.yaml): one object entry at the top level.
 class Template : public Asset {
 public:
+    Template();
     std::string file;
     YAML::Node root;
+    /// Tells this template's spawned objects from any other's, for their reuse.
+    const uint64_t serial;
+    /// Whether its spawned objects can be made fresh again for reuse: unknown until the first spawn.
+    enum class Reuse { Unknown, Yes, No };
+    mutable Reuse reuse = Reuse::Unknown;
 };
 
 /// What a scene section handler ("tiles", "camera") works on while a scene is built.
@@ -51,6 +58,10 @@ public:
     static void ResolveRefs(LoadContext& ctx, const std::vector<SceneObject*>& roots, const Runtime* liveScene);
     /// Builds a template instance detached from any scene, references resolved.
     static std::unique_ptr<SceneObject> BuildTemplate(const Template& t, const Runtime* liveScene);
+    /// Builds a second instance of `t` whose references point into `instance` (built from `t` too), the
+    /// state `instance` is made fresh from for reuse; nullptr when the template names objects of the live
+    /// scene, which a reused object would have to find afresh.
+    static std::unique_ptr<SceneObject> BuildPristineTwin(const Template& t, SceneObject& instance);
 };
 
 /// Spawns a template into the running scene at a world position and rotation (degrees), optionally under

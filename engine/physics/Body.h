@@ -25,7 +25,11 @@ class PhysicsSystem;
 
 class Body : public Component {
 public:
+    // Room for a collider, taken at load rather than at the first switch-on.
+    Body() { colliders_.reserve(1); }
     ~Body() override;
+    /// Out of the world and of every list of the system.
+    bool ReadyForReuse() const override { return !b2_ && index_ < 0 && !queued_ && colliders_.empty(); }
 
     BodyType bodyType = BodyType::Dynamic;
     float mass = 1;          ///< exact mass: an impulse of dv on mass 1 changes the velocity by dv

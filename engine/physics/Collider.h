@@ -38,7 +38,11 @@ struct ColliderGeometry {
 
 class Collider : public Component {
 public:
+    // Room for the one fixture most colliders have, taken at load rather than at the first switch-on.
+    Collider() { fixtures_.reserve(1); }
     ~Collider() override;
+    /// Out of the world and of every list of the system.
+    bool ReadyForReuse() const override { return index_ < 0 && !queued_ && !ownStatic_ && fixtures_.empty(); }
 
     bool isTrigger = false;  ///< reports overlaps, never pushes
     float friction = 0.4f;   ///< 0 = ice; mixed with the other collider's as sqrt(a*b)

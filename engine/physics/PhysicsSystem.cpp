@@ -257,7 +257,8 @@ void PhysicsSystem::EnsureBody(Body& b) {
     ListAwake(b);
 
     // Colliders below that were placed before this body existed move over to it.
-    std::vector<Collider*> below;
+    auto lease = belowLists_.Take();
+    std::vector<Collider*>& below = *lease;
     b.sceneObject().GetComponentsInChildren<Collider>(below);
     for (Collider* c : below) {
         if (c->index_ < 0 || c->body_ == &b) continue;

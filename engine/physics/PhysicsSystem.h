@@ -18,6 +18,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Runtime.h"
+#include "engine/core/ScratchLists.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsTypes.h"
 
@@ -149,10 +150,11 @@ private:
     std::vector<Pair> triggerPairs_;  // walked every step for the stays
     std::vector<Body*> queuedBodies_;
     std::vector<Collider*> queuedColliders_;
-    std::vector<Body*> awake_;   // bodies that may move in the next step
-    bool watching_ = false;      // the runtime tells this system of watched objects' changes
-    bool writingPoses_ = false;  // the step's poses going back to the transforms
-    bool pairRemoved_ = false;   // a pair ended since the lists were last swept
+    ScratchLists<Collider*> belowLists_;  // colliders under a body being made, reused
+    std::vector<Body*> awake_;            // bodies that may move in the next step
+    bool watching_ = false;               // the runtime tells this system of watched objects' changes
+    bool writingPoses_ = false;           // the step's poses going back to the transforms
+    bool pairRemoved_ = false;            // a pair ended since the lists were last swept
     std::vector<Event> events_;
     std::vector<b2Contact*> passing_;  // one-way contacts let through for their whole life
     std::vector<Ref<Component>> deferred_;

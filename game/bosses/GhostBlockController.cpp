@@ -91,7 +91,10 @@ void GhostBlockController::OnLaunchSpikes() {
         const float phase = _animator->GetCurrentStateInfo(0).normalizedTime;
         _animator->Play(_doneLoopHash, 0, phase);
     }
-    std::vector<engine::SceneObject*> spikes;
-    for (const auto& spike : holder.children()) spikes.push_back(spike.get());
-    for (engine::SceneObject* spike : spikes) spike->transform.Detach();
+    // First to last, as they hang; each leaves the holder's list as it goes.
+    for (size_t n = holder.children().size(); n > 0; --n) {
+        engine::SceneObject* spike = holder.children().front().get();
+        spike->transform.Detach();
+        if (!holder.children().empty() && holder.children().front().get() == spike) break;  // it stayed
+    }
 }

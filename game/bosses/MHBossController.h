@@ -74,6 +74,8 @@ public:
     bool JumpToState(std::string_view name);
     IBossState* StateNamed(std::string_view name) const;
     IMHBoss_DyingState* dyingState() const { return _dyingState; }
+    // The state machine's states are its own, made at wake: a boss is never copied.
+    MHBossController& operator=(const MHBossController&) = delete;
 
 private:
     void OnEnemyDied();

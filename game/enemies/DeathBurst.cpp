@@ -15,7 +15,9 @@ void DeathBurst::Reflect(engine::TypeBuilder<DeathBurst>& t) {
 }
 
 void DeathBurst::Awake() {
-    std::vector<engine::SpriteRenderer*> found;
+    // Reused: a burst spawned again and again looks its renderers up without allocating.
+    static thread_local std::vector<engine::SpriteRenderer*> found;
+    found.clear();
     sceneObject().GetComponentsInChildren(found, true);
     for (engine::SpriteRenderer* r : found) {
         _renderers.emplace_back(r);

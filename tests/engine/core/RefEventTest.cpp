@@ -69,3 +69,28 @@ TEST_F(RefsAndEvents, ChangingListenersWhileRaisingIsSafe) {
     EXPECT_EQ(late, 1);
     EXPECT_TRUE(Logged("bad listener", LogLevel::Error));
 }
+
+TEST_F(RefsAndEvents, AnEntryLeftByAGoneListenerServesTheNextOneClean) {
+    LoadSceneText("objects: [{name: A}, {name: B}]");
+    auto* la = Find("A")->AddComponent<Listener>();
+    auto* lb = Find("B")->AddComponent<Listener>();
+    Event<int> ev;
+    ev.Subscribe(la, &Listener::OnThing);
+    Destroy(&la->sceneObject());
+    ev.Invoke(1);                          // drops the destroyed listener; its entry waits for reuse
+    ev.Subscribe(lb, &Listener::OnThing);  // takes it: nothing of A's may stay with it
+    ev.Invoke(1);
+    EXPECT_EQ(la->calls, 0);
+    EXPECT_EQ(lb->calls, 1);
+
+    int free = 0;
+    ev.Unsubscribe(lb, &Listener::OnThing);
+    int token = ev.Subscribe([&](int n) { free += n; });
+    ev.Invoke(2);
+    ev.Unsubscribe(token);
+    ev.Subscribe(lb, &Listener::OnThing);  // a method again, in what held the lambda
+    ev.Invoke(3);
+    EXPECT_EQ(free, 2);
+    EXPECT_EQ(lb->calls, 4);
+    EXPECT_EQ(ev.Count(), 1u);
+}

@@ -1,6 +1,8 @@
 // Timed sequences: which clock each wait reads, when they end, and nesting.
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "engine/core/Routine.h"
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
@@ -162,4 +164,50 @@ TEST_F(Routines, WaitForRoutineWaitsForRoutinesStartedElsewhereSideBySide) {
     b->StopRoutine(forever);
     Frames(1);
     EXPECT_TRUE(released);
+}
+
+TEST_F(Routines, ARoutineInAnEndedOnesSlotAnswersOnlyToItsOwnId) {
+    RoutineId first = probe->StartRoutine(Mark("first", 0));
+    Frames(2);
+    ASSERT_FALSE(probe->IsRoutineRunning(first));
+    int ticks = 0;
+    RoutineId second = probe->StartRoutine([](int& t) -> Routine {
+        for (;;) {
+            ++t;
+            co_await NextFrame();
+        }
+    }(ticks));
+    EXPECT_NE(first.value, second.value);
+    probe->StopRoutine(first);  // names an ended routine, whatever took its slot
+    EXPECT_FALSE(probe->IsRoutineRunning(first));
+    Frames(3);
+    EXPECT_TRUE(probe->IsRoutineRunning(second));
+    EXPECT_EQ(ticks, 4);
+}
+
+TEST_F(Routines, FramesLeftByEndedRoutinesServeLaterOnesWithoutSharing) {
+    // Routines of a small and of a large frame side by side, round after round: each checks its own locals
+    // after a wait, which a frame handed to two live routines at once would spoil.
+    int spoiled = 0, finished = 0;
+    auto small = [](int id, int& bad, int& done) -> Routine {
+        int mine = id;
+        co_await NextFrame();
+        bad += mine != id;
+        ++done;
+    };
+    auto large = [](int id, int& bad, int& done) -> Routine {
+        std::array<int, 1000> mine{};  // past the sizes whose frames are kept
+        mine.fill(id);
+        co_await NextFrame();
+        for (int v : mine) bad += v != id;
+        ++done;
+    };
+    for (int round = 0; round < 5; ++round) {
+        for (int i = 0; i < 4; ++i) probe->StartRoutine(small(round * 10 + i, spoiled, finished));
+        probe->StartRoutine(large(round, spoiled, finished));
+        Frames(2);
+    }
+    EXPECT_EQ(finished, 25);
+    EXPECT_EQ(spoiled, 0);
+    EXPECT_EQ(rt().runningRoutineCount(), 0);
 }
