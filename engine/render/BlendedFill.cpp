@@ -72,16 +72,18 @@ bool BlendedFill::BlendRect(SDL_Surface* surface, const SDL_Rect& area, SDL_Colo
                     static_cast<ptrdiff_t>(area.x) * 4;
         int x = 0;
         for (; x + 4 <= area.w; x += 4) {
+            uint8_t* at = row + static_cast<ptrdiff_t>(x) * 4;
             Lanes p;
-            std::memcpy(&p, row + x * 4, sizeof p);
+            std::memcpy(&p, at, sizeof p);
             p = blend(p);
-            std::memcpy(row + x * 4, &p, sizeof p);
+            std::memcpy(at, &p, sizeof p);
         }
         for (; x < area.w; ++x) {  // the last pixels of the row, one lane pair each
+            uint8_t* at = row + static_cast<ptrdiff_t>(x) * 4;
             Lanes p{};
-            std::memcpy(&p, row + x * 4, 4);
+            std::memcpy(&p, at, 4);
             p = blend(p);
-            std::memcpy(row + x * 4, &p, 4);
+            std::memcpy(at, &p, 4);
         }
     }
     return true;

@@ -32,8 +32,8 @@ TEST_F(MappedFileTest, HoldsTheFilesBytesAfterAMove) {
     MappedFile a(Write("f.ttf", bytes), error);
     ASSERT_EQ(a.size(), bytes.size()) << error;
     MappedFile b = std::move(a);
-    EXPECT_TRUE(a.empty());
-    EXPECT_EQ(a.data(), nullptr);
+    // Moved from, it holds nothing, so it never unmaps what `b` now holds.
+    EXPECT_TRUE(a.empty() && a.data() == nullptr);  // NOLINT(bugprone-use-after-move)
     ASSERT_EQ(b.size(), bytes.size());
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(b.data()), b.size()), bytes);
     b = MappedFile();  // releases the mapping
