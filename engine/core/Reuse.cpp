@@ -66,6 +66,18 @@ void Runtime::MarkReusable(SceneObject& tree, uint64_t key, std::unique_ptr<Scen
     groups_.push_back(std::move(g));
 }
 
+void Runtime::KeepReady(std::unique_ptr<SceneObject> tree, uint64_t key, std::unique_ptr<SceneObject> pristine) {
+    if (!tree) return;
+    MarkReusable(*tree, key, std::move(pristine));
+    if (SpawnGroup* g = tree->group_) g->ready = std::move(tree);
+}
+
+bool Runtime::HasReusable(uint64_t key) const {
+    for (auto& g : groups_)
+        if (g->key == key && g->ready) return true;
+    return false;
+}
+
 std::unique_ptr<SceneObject> Runtime::TakeReusable(uint64_t key) {
     for (auto& g : groups_)
         if (g->key == key && g->ready) return std::move(g->ready);

@@ -114,6 +114,12 @@ public:
     /// the shape changed, a component is still held by a system, or anything outside still refers to one;
     /// the key is then refused from then on (ReuseRefused).
     void MarkReusable(SceneObject& tree, uint64_t key, std::unique_ptr<SceneObject> pristine);
+    /// Keeps a freshly built tree, never woken, ready for the first TakeReusable of `key` (a template's first
+    /// object built ahead, at a scene's load), and for reuse after it as MarkReusable does. Dropped when it
+    /// cannot be kept so.
+    void KeepReady(std::unique_ptr<SceneObject> tree, uint64_t key, std::unique_ptr<SceneObject> pristine);
+    /// A tree of `key` waits for a spawn.
+    bool HasReusable(uint64_t key) const;
     /// A destroyed tree of `key` made fresh again (detached, never woken), or nullptr.
     std::unique_ptr<SceneObject> TakeReusable(uint64_t key);
     bool ReuseRefused(uint64_t key) const;

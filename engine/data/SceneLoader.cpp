@@ -1,6 +1,7 @@
 #include "engine/data/SceneLoader.h"
 #include "engine/data/YamlParse.h"
 
+#include <algorithm>
 #include <atomic>
 #include <filesystem>
 #include <fstream>
@@ -397,6 +398,61 @@ std::unique_ptr<SceneObject> SceneLoader::BuildPristineTwin(const Template& t, S
     return twin;
 }
 
+namespace {
+// The pristine twin `obj` goes back to when destroyed, so spawning the template again reuses it; null (and the
+// template marked as not reusable) when it cannot be kept so.
+std::unique_ptr<SceneObject> TwinFor(const Template& t, SceneObject& obj, const Runtime& rt) {
+    if (t.reuse == Template::Reuse::No || rt.ReuseRefused(t.serial)) return nullptr;
+    std::unique_ptr<SceneObject> twin;
+    try {
+        twin = SceneLoader::BuildPristineTwin(t, obj);
+    } catch (const std::exception&) {
+        twin = nullptr;  // it built once: it is only not kept
+    }
+    t.reuse = twin && StateCopyable(*twin) ? Template::Reuse::Yes : Template::Reuse::No;
+    if (t.reuse == Template::Reuse::No) twin.reset();
+    return twin;
+}
+
+// Builds the first object of every template the loaded scene's components name (a field holding a template,
+// or a list of them), with its twin, and keeps it ready: the first spawn then costs what a reuse costs, and
+// the building happens in the load's frame instead of in play.
+class SpawnAhead : public System {
+public:
+    void OnSceneLoaded() override {
+        Runtime& rt = runtime();
+        std::vector<const Template*> named;
+        auto note = [&named](const std::shared_ptr<Template>& t) {
+            if (t && std::find(named.begin(), named.end(), t.get()) == named.end()) named.push_back(t.get());
+        };
+        rt.ForEachObject([&](SceneObject& o) {
+            for (auto& c : o.components()) {
+                const TypeInfo* type = Reflection::Of(c.get());
+                if (!type) continue;
+                void* self = type->fromComponent(c.get());
+                for (const FieldInfo* f : Reflection::AllFields(*type)) {
+                    if (f->valueType == typeid(std::shared_ptr<Template>))
+                        note(*static_cast<std::shared_ptr<Template>*>(f->address(self)));
+                    else if (f->valueType == typeid(std::vector<std::shared_ptr<Template>>))
+                        for (auto& t : *static_cast<std::vector<std::shared_ptr<Template>>*>(f->address(self))) note(t);
+                }
+            }
+        });
+        for (const Template* t : named) {
+            if (t->reuse == Template::Reuse::No || rt.ReuseRefused(t->serial) || rt.HasReusable(t->serial)) continue;
+            std::unique_ptr<SceneObject> obj;
+            try {
+                obj = SceneLoader::BuildTemplate(*t, &rt);
+            } catch (const std::exception&) {
+                continue;  // its spawn will say why
+            }
+            if (auto twin = TwinFor(*t, *obj, rt)) rt.KeepReady(std::move(obj), t->serial, std::move(twin));
+        }
+    }
+};
+[[maybe_unused]] const bool kSpawnAhead = RegisterSystem([](Runtime&) { return std::make_unique<SpawnAhead>(); });
+}  // namespace
+
 SceneObject* Spawn(const Template& t, Vec3 position, float rotation, SceneObject* parent) {
     Runtime& rt = Runtime::Current();
     std::unique_ptr<SceneObject> obj = rt.TakeReusable(t.serial);
@@ -407,17 +463,7 @@ SceneObject* Spawn(const Template& t, Vec3 position, float rotation, SceneObject
             Log::Error(std::string("Spawn of '") + t.name + "' failed: " + e.what());
             return nullptr;
         }
-        // Built once more as the state it goes back to when destroyed, so spawning it again reuses it.
-        if (t.reuse != Template::Reuse::No && !rt.ReuseRefused(t.serial)) {
-            std::unique_ptr<SceneObject> twin;
-            try {
-                twin = SceneLoader::BuildPristineTwin(t, *obj);
-            } catch (const std::exception&) {
-                twin = nullptr;  // it built once: it is only not kept
-            }
-            t.reuse = twin && StateCopyable(*twin) ? Template::Reuse::Yes : Template::Reuse::No;
-            if (t.reuse == Template::Reuse::Yes) rt.MarkReusable(*obj, t.serial, std::move(twin));
-        }
+        if (auto twin = TwinFor(t, *obj, rt)) rt.MarkReusable(*obj, t.serial, std::move(twin));
     }
     SceneObject* raw = obj.get();
     // Place before waking so Awake sees the final pose.

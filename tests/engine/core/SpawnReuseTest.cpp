@@ -2,7 +2,11 @@
 // whole lifecycle, unless something still refers to them or their shape changed.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
 #include <yaml-cpp/yaml.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine/data/SceneLoader.h"
 #include "support/EngineFixture.h"
@@ -127,4 +131,52 @@ TEST_F(SpawnReuse, WhatIsStillReferredToOrChangedShapeIsDeletedInstead) {
     ASSERT_NE(c, nullptr);
     Frames(1);
     EXPECT_EQ(c->children()[0]->GetComponent<Probe>()->label, "p0");
+}
+
+// A scene whose components name a template builds that template's first object at its load and keeps it
+// ready: the first spawn takes it (the whole lifecycle, as a new one), the next one while it lives is built.
+class SpawnAhead : public gctest::EngineFixture {
+protected:
+    std::filesystem::path dir;
+    void SetUp() override {
+        EngineFixture::SetUp();
+        dir = std::filesystem::temp_directory_path() / ("gc_spawn_ahead_" + std::to_string(::getpid()));
+        std::filesystem::create_directories(dir / "templates" / "t");
+        std::ofstream(dir / "templates/t/Spark.yaml") << "name: Spark\ncomponents: [{Probe: {label: spark}}]\n";
+        auto roots = Assets::Roots();
+        roots.insert(roots.begin(), dir.string());
+        Assets::SetRoots(roots);
+    }
+    void TearDown() override {
+        auto roots = Assets::Roots();
+        roots.erase(roots.begin());
+        Assets::SetRoots(roots);
+        std::filesystem::remove_all(dir);
+        EngineFixture::TearDown();
+    }
+};
+
+TEST_F(SpawnAhead, ASceneNamingATemplateKeepsItsFirstObjectReadyForTheFirstSpawn) {
+    LoadSceneText("objects: [{name: Stage}]");
+    EXPECT_EQ(rt().reusableCount(), 0u) << "nothing named, nothing built";
+    LoadSceneText("objects: [{name: Launcher, components: [{FieldProbe: {effect: t/Spark}}]}]");
+    ASSERT_EQ(rt().reusableCount(), 1u);
+    auto* launcher = rt().FindByName("Launcher");
+    ASSERT_NE(launcher, nullptr);
+    const std::shared_ptr<Template> spark = launcher->GetComponent<FieldProbe>()->effect;
+    ASSERT_NE(spark, nullptr);
+    ProbeLog().clear();
+    SceneObject* first = Spawn(spark, {1, 0, 0});
+    ASSERT_NE(first, nullptr);
+    Frames(1);
+    EXPECT_EQ(rt().reusableCount(), 0u) << "the first spawn took the one kept ready";
+    const std::vector<std::string> lifecycle = ProbeLog();
+    ASSERT_FALSE(lifecycle.empty());
+    EXPECT_EQ(lifecycle.front(), "spark:Awake");
+    SceneObject* second = Spawn(spark, {2, 0, 0});
+    ASSERT_NE(second, nullptr);
+    EXPECT_NE(second, first);
+    Destroy(first);
+    Frames(1);
+    EXPECT_EQ(rt().reusableCount(), 1u) << "the first one waits again once destroyed";
 }
