@@ -22,6 +22,7 @@ std::vector<SystemFactory>& Factories() {
     return f;
 }
 constexpr int kMaxFixedStepsPerFrame = 5;
+constexpr int kReadyRoutineSlots = 64;
 
 std::string Demangle(const char* name) {
     int status = 0;
@@ -52,6 +53,11 @@ Runtime::Runtime(RuntimeOptions options) : options_(options) {
     g_current = this;
     Time::running_ = &clock_;
     clock_.fixedDeltaTime = ProjectSettings::instance().fixedDeltaTime;  // project.yaml's step, not the default
+    // Room for the routines a busy scene runs at once, made now rather than when play first needs them.
+    routines_.reserve(kReadyRoutineSlots);
+    spareSlots_.reserve(kReadyRoutineSlots);
+    for (int i = 0; i < kReadyRoutineSlots; ++i)
+        spareSlots_.push_back(std::make_unique<RoutineSlot>(RoutineSlot{nullptr, 0, Routine{}}));
     for (auto& f : Factories()) {
         auto sys = f(*this);
         if (!sys) continue;

@@ -27,6 +27,15 @@ public:
         std::vector<T>& list_;
     };
 
+    /// Lists for the first few depths are made at once with room for a typical walk, so the first deep walk
+    /// in play (a death that destroys and spawns) does not grow them.
+    ScratchLists() {
+        for (size_t i = 0; i < kReadyDepths; ++i) {
+            lists_.push_back(std::make_unique<std::vector<T>>());
+            lists_.back()->reserve(kReadyCapacity);
+        }
+    }
+
     Lease Take() { return Lease(*this); }
 
 private:
@@ -40,6 +49,7 @@ private:
         GATECRASH_ASSERT(depth_ > 0, "scratch list released more often than taken");
         if (depth_ > 0) lists_[--depth_]->clear();
     }
+    static constexpr size_t kReadyDepths = 4, kReadyCapacity = 64;
     // Behind pointers, so a list stays where it is while deeper ones are added.
     std::vector<std::unique_ptr<std::vector<T>>> lists_;
     size_t depth_ = 0;
