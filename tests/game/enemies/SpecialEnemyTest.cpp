@@ -22,7 +22,7 @@ using Type = EnemyHealth::EnemyType;
 constexpr int kZero = Player::PlayerAttack::kZero;
 constexpr int kOne = Player::PlayerAttack::kOne;
 
-class SpecialTest : public EnemyYard {
+class ShieldBruteTest : public EnemyYard {
 protected:
     SpecialEnemyController* special = nullptr;
     EnemyHealth* health = nullptr;
@@ -30,10 +30,10 @@ protected:
 
     /// The shield brute at (0, y) with the hero at heroX (far by default: it stays where it is).
     void Place(float heroX = 30, float y = 1) {
-        Yard(heroX, "  - {template: enemies/Special, name: Special, position: [0, " + std::to_string(y) + "]}\n");
-        special = Get<SpecialEnemyController>("Special");
-        health = Get<EnemyHealth>("Special");
-        renderer = Get<SpecialEnemyRenderer>("Special");
+        Yard(heroX, "  - {template: enemies/ShieldBrute, name: ShieldBrute, position: [0, " + std::to_string(y) + "]}\n");
+        special = Get<SpecialEnemyController>("ShieldBrute");
+        health = Get<EnemyHealth>("ShieldBrute");
+        renderer = Get<SpecialEnemyRenderer>("ShieldBrute");
         ASSERT_TRUE(special && health && renderer);
         Frames(1);
     }
@@ -61,13 +61,13 @@ protected:
     }
 };
 
-TEST_F(SpecialTest, BreakingTheShieldLeavesNoCorpseAndShowsAChargedOnlyEquationAfterTheBuffer) {
+TEST_F(ShieldBruteTest, BreakingTheShieldLeavesNoCorpseAndShowsAChargedOnlyEquationAfterTheBuffer) {
     Place();
     Break();
     Frames(1);
-    EXPECT_EQ(CountNamed("CorpseSpecial"), 0);
-    EXPECT_NE(Find("Special"), nullptr);
-    EXPECT_FALSE(Find("Special/Shield")->activeSelf());  // the break clip hides the bubble
+    EXPECT_EQ(CountNamed("ShieldBruteCorpse"), 0);
+    EXPECT_NE(Find("ShieldBrute"), nullptr);
+    EXPECT_FALSE(Find("ShieldBrute/Shield")->activeSelf());  // the break clip hides the bubble
     EXPECT_EQ(Played("sfx/elite_break"), 1);
     Seconds(0.45f);
     EXPECT_FALSE(health->IsAlive());  // dead to hits through the buffer
@@ -77,10 +77,10 @@ TEST_F(SpecialTest, BreakingTheShieldLeavesNoCorpseAndShowsAChargedOnlyEquationA
     EXPECT_TRUE(health->isShieldOff());
     EXPECT_TRUE(health->onlyChargeCanKill);
     EXPECT_EQ(special->state, State::Break);
-    EXPECT_EQ(Get<engine::Body>("Special")->velocity().x, 0.f);
+    EXPECT_EQ(Get<engine::Body>("ShieldBrute")->velocity().x, 0.f);
 }
 
-TEST_F(SpecialTest, ARightChargedAnswerInTheWindowKillsItForGood) {
+TEST_F(ShieldBruteTest, ARightChargedAnswerInTheWindowKillsItForGood) {
     Place();
     Break();
     Seconds(3.4f);  // 3.5 s after the break: the window closes at 4
@@ -92,15 +92,15 @@ TEST_F(SpecialTest, ARightChargedAnswerInTheWindowKillsItForGood) {
     EXPECT_FALSE(health->IsAlive());
     EXPECT_EQ(special->deathCount, 2);
     // The corpse flies towards the blow (from the left: to the left).
-    engine::SceneObject* corpse = Find("CorpseSpecial");
+    engine::SceneObject* corpse = Find("ShieldBruteCorpse");
     ASSERT_NE(corpse, nullptr);
     EXPECT_EQ(corpse->transform.localScale.x, -1.f);
     Seconds(1);  // past the end of the window: the timer stopped with the death
-    EXPECT_EQ(Find("Special"), nullptr);
+    EXPECT_EQ(Find("ShieldBrute"), nullptr);
     EXPECT_TRUE(Errors().empty());
 }
 
-TEST_F(SpecialTest, AWrongAnswerOrTheTimeRunningOutBringsItBack) {
+TEST_F(ShieldBruteTest, AWrongAnswerOrTheTimeRunningOutBringsItBack) {
     for (bool wrong : {true, false}) {
         SCOPED_TRACE(wrong ? "wrong answer" : "time out");
         Place();
@@ -122,7 +122,7 @@ TEST_F(SpecialTest, AWrongAnswerOrTheTimeRunningOutBringsItBack) {
     }
 }
 
-TEST_F(SpecialTest, BlowsDuringRecoverAreOnlyBlocked) {
+TEST_F(ShieldBruteTest, BlowsDuringRecoverAreOnlyBlocked) {
     Place();
     Break();
     Seconds(1);
@@ -141,7 +141,7 @@ TEST_F(SpecialTest, BlowsDuringRecoverAreOnlyBlocked) {
     EXPECT_EQ(health->CurrentHealth(), health->maxHealth - 2);
 }
 
-TEST_F(SpecialTest, AWrongAnswerInTheBufferKeepsTheEquationAway) {
+TEST_F(ShieldBruteTest, AWrongAnswerInTheBufferKeepsTheEquationAway) {
     Place();
     Break();
     Seconds(0.2f);
@@ -153,7 +153,7 @@ TEST_F(SpecialTest, AWrongAnswerInTheBufferKeepsTheEquationAway) {
     EXPECT_TRUE(health->wrongAnsEvent.entries.empty());
 }
 
-TEST_F(SpecialTest, ChasesStrikesAndStandsItsGroundMidStrike) {
+TEST_F(ShieldBruteTest, ChasesStrikesAndStandsItsGroundMidStrike) {
     Place(5);
     float closest = 99;
     for (int i = 0; i < 240 && !renderer->isAttacking(); ++i) {
@@ -170,10 +170,10 @@ TEST_F(SpecialTest, ChasesStrikesAndStandsItsGroundMidStrike) {
     Hit(kZero, 1);
     EXPECT_EQ(health->CurrentHealth(), before - 1);
     EXPECT_FALSE(special->IsHurt());
-    EXPECT_EQ(Get<engine::Body>("Special")->velocity().x, 0.f);
+    EXPECT_EQ(Get<engine::Body>("ShieldBrute")->velocity().x, 0.f);
 }
 
-TEST_F(SpecialTest, GoesHomeOnXEvenWhenPlacedAboveTheFloor) {
+TEST_F(ShieldBruteTest, GoesHomeOnXEvenWhenPlacedAboveTheFloor) {
     Place(4, 3);  // it drops 2 units to the floor: its start point stays in the air
     Seconds(1.5f);
     ASSERT_EQ(special->state, State::Move);
@@ -183,7 +183,7 @@ TEST_F(SpecialTest, GoesHomeOnXEvenWhenPlacedAboveTheFloor) {
     EXPECT_NEAR(special->transform().position().x, 0.f, 0.15f);
 }
 
-TEST_F(SpecialTest, StandsStillFiveSecondsAfterTheHeroDied) {
+TEST_F(ShieldBruteTest, StandsStillFiveSecondsAfterTheHeroDied) {
     Place(4);
     Seconds(0.5f);
     KillHero();
