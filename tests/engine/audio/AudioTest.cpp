@@ -45,7 +45,7 @@ protected:
         s->playOnAwake = false;
         return s;
     }
-    gctest::TempAssetRoot root;
+    gctest::SoundRoot root;
 };
 
 TEST_F(AudioTest, ClipsLoadFromWavFilesWithTheirLength) {

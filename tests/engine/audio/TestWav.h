@@ -1,5 +1,4 @@
 #pragma once
-#include <unistd.h>
 // Writes small WAV files into a temporary asset root, so audio tests load real files through the loader.
 #include <cstdint>
 #include <filesystem>
@@ -7,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/data/Asset.h"
+#include "support/TempAssetRoot.h"
 
 namespace gctest {
 
@@ -42,36 +41,15 @@ inline void WriteWav(const std::filesystem::path& file, const std::vector<int16_
     }
 }
 
-/// A temporary asset root searched before the project's own; removed (and the roots restored) on exit.
-class TempAssetRoot {
+/// A temporary asset root for sound files.
+class SoundRoot : public TempAssetRoot {
 public:
-    TempAssetRoot() {
-        dir_ = std::filesystem::temp_directory_path() /
-               ("gatecrash-audio-" + std::to_string(::getpid()) + "-" +
-                std::to_string(reinterpret_cast<uintptr_t>(this)) + "-" + std::to_string(counter_++));
-        std::filesystem::create_directories(dir_);
-        saved_ = engine::Assets::Roots();
-        auto roots = saved_;
-        roots.insert(roots.begin(), dir_.string());
-        engine::Assets::SetRoots(roots);
-    }
-    ~TempAssetRoot() {
-        engine::Assets::SetRoots(saved_);
-        std::error_code ec;
-        std::filesystem::remove_all(dir_, ec);
-    }
-    const std::filesystem::path& dir() const { return dir_; }
     /// A mono 16-bit clip "NAME.wav" of `frames` frames at `rate`.
     void Clip(const std::string& name, int frames, int rate = 22050) const {
         std::vector<int16_t> s(static_cast<size_t>(frames));
         for (int i = 0; i < frames; ++i) s[static_cast<size_t>(i)] = static_cast<int16_t>((i % 50) * 400 - 10000);
-        WriteWav(dir_ / (name + ".wav"), s, 1, rate);
+        WriteWav(dir() / (name + ".wav"), s, 1, rate);
     }
-
-private:
-    static inline int counter_ = 0;
-    std::filesystem::path dir_;
-    std::vector<std::string> saved_;
 };
 
 }  // namespace gctest

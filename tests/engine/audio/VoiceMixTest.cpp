@@ -133,7 +133,7 @@ protected:
         EXPECT_TRUE(s) << error;
         return s;
     }
-    gctest::TempAssetRoot root;
+    gctest::SoundRoot root;
 };
 
 TEST_F(MusicStreamTest, AFileAtTheOutputsFormatStreamsAsItIsAndLoopsWithoutAGap) {

@@ -2,15 +2,14 @@
 // whole lifecycle, unless something still refers to them or their shape changed.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
 #include <yaml-cpp/yaml.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "engine/data/SceneLoader.h"
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
+#include "support/TempAssetRoot.h"
 
 using namespace engine;
 using gctest::FieldProbe;
@@ -137,21 +136,14 @@ TEST_F(SpawnReuse, WhatIsStillReferredToOrChangedShapeIsDeletedInstead) {
 // ready: the first spawn takes it (the whole lifecycle, as a new one), the next one while it lives is built.
 class SpawnAhead : public gctest::EngineFixture {
 protected:
-    std::filesystem::path dir;
+    std::optional<gctest::TempAssetRoot> root;
     void SetUp() override {
         EngineFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("gc_spawn_ahead_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "templates" / "t");
-        std::ofstream(dir / "templates/t/Spark.yaml") << "name: Spark\ncomponents: [{Probe: {label: spark}}]\n";
-        auto roots = Assets::Roots();
-        roots.insert(roots.begin(), dir.string());
-        Assets::SetRoots(roots);
+        root.emplace();
+        root->Write("templates/t/Spark.yaml", "name: Spark\ncomponents: [{Probe: {label: spark}}]\n");
     }
     void TearDown() override {
-        auto roots = Assets::Roots();
-        roots.erase(roots.begin());
-        Assets::SetRoots(roots);
-        std::filesystem::remove_all(dir);
+        root.reset();
         EngineFixture::TearDown();
     }
 };

@@ -2,8 +2,7 @@
 // mistakes the loader refuses with file:line:column.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
+#include <optional>
 
 #include "engine/data/Asset.h"
 #include "engine/data/DataError.h"
@@ -11,6 +10,7 @@
 #include "engine/data/StateDump.h"
 #include "support/EngineFixture.h"
 #include "support/Probe.h"
+#include "support/TempAssetRoot.h"
 
 using namespace engine;
 using gctest::FieldProbe;
@@ -18,11 +18,10 @@ using gctest::Probe;
 
 class Loader : public gctest::EngineFixture {
 protected:
-    std::filesystem::path dir;
+    std::optional<gctest::TempAssetRoot> root;
     void SetUp() override {
         EngineFixture::SetUp();
-        dir = std::filesystem::temp_directory_path() / ("gc_loader_" + std::to_string(::getpid()));
-        std::filesystem::create_directories(dir / "templates" / "t");
+        root.emplace();
         Write("templates/t/Box.yaml", R"(name: Box
 tag: Enemy
 components:
@@ -35,18 +34,12 @@ children:
         Write("templates/t/Crate.yaml", "template: t/Box\nname: Crate\nset: {\"Lid:Probe.label\": crate-lid}\n");
         Write("templates/t/Broken.yaml", "name: Broken\ncomponents:\n  - Nope: {}\n");
         Write("templates/t/Loop.yaml", "template: t/Loop\n");
-        auto roots = Assets::Roots();
-        roots.insert(roots.begin(), dir.string());
-        Assets::SetRoots(roots);
     }
     void TearDown() override {
-        auto roots = Assets::Roots();
-        roots.erase(roots.begin());
-        Assets::SetRoots(roots);
-        std::filesystem::remove_all(dir);
+        root.reset();
         EngineFixture::TearDown();
     }
-    void Write(const std::string& rel, const std::string& text) { std::ofstream(dir / rel) << text; }
+    void Write(const std::string& rel, const std::string& text) { root->Write(rel, text); }
 };
 
 TEST_F(Loader, ReadsEveryFieldKind) {

@@ -50,7 +50,7 @@ objects:
         for (auto& s : sounds()) out.push_back(s.clip);
         return out;
     }
-    gctest::TempAssetRoot root;
+    gctest::SoundRoot root;
     RandomAudioPlayer* four = nullptr;
     RandomAudioPlayer* three = nullptr;
 };

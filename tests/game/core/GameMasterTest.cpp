@@ -2,12 +2,9 @@
 // death, checkpoints, the death modes handed over by later game masters, finish points and fades.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <functional>
+#include <optional>
 
 #include "engine/core/Time.h"
 #include "engine/data/Asset.h"
@@ -19,6 +16,7 @@
 #include "game/player/PlayerController.h"
 #include "game/player/PlayerHealth.h"
 #include "support/EngineFixture.h"
+#include "support/TempAssetRoot.h"
 
 using namespace engine;
 
@@ -123,23 +121,18 @@ TEST_F(LevelFlow, DeathRespawnsAtTheLastCheckpointOnTheTimeline) {
 /// A two-scene build in a temporary asset root: "Flow" (the level) then "Next".
 class BuiltLevelFlow : public LevelFlow {
 protected:
-    std::filesystem::path dir = std::filesystem::temp_directory_path() / ("gc_flow_" + std::to_string(::getpid()));
+    std::optional<gctest::TempAssetRoot> root;
     void Build(const std::string& gameMasterSet) {
-        std::filesystem::create_directories(dir / "scenes");
-        std::ofstream(dir / "scenes" / "Flow.yaml") << Level(gameMasterSet, 2);
-        std::ofstream(dir / "scenes" / "Next.yaml") << "scene: Next\nobjects:\n  - template: core/GameMaster\n  - "
-                                                       "template: player/Hero\n    position: [7, 1]\n";
-        auto roots = Assets::Roots();
-        roots.insert(roots.begin(), dir.string());
-        Assets::SetRoots(roots);
+        root.emplace();
+        root->Write("scenes/Flow.yaml", Level(gameMasterSet, 2));
+        root->Write(
+            "scenes/Next.yaml",
+            "scene: Next\nobjects:\n  - template: core/GameMaster\n  - template: player/Hero\n    position: [7, 1]\n");
         Scenes::SetBuild({{"Flow", "Next"}, {}});
         LoadScene("Flow");
     }
     void TearDown() override {
-        auto roots = Assets::Roots();
-        roots.erase(roots.begin());
-        Assets::SetRoots(roots);
-        std::filesystem::remove_all(dir);
+        root.reset();
         LevelFlow::TearDown();
         ProjectFiles::LoadDefaults();
     }
