@@ -30,7 +30,8 @@ protected:
 
     /// The shield brute at (0, y) with the hero at heroX (far by default: it stays where it is).
     void Place(float heroX = 30, float y = 1) {
-        Yard(heroX, "  - {template: enemies/ShieldBrute, name: ShieldBrute, position: [0, " + std::to_string(y) + "]}\n");
+        Yard(heroX,
+             "  - {template: enemies/ShieldBrute, name: ShieldBrute, position: [0, " + std::to_string(y) + "]}\n");
         special = Get<SpecialEnemyController>("ShieldBrute");
         health = Get<EnemyHealth>("ShieldBrute");
         renderer = Get<SpecialEnemyRenderer>("ShieldBrute");
