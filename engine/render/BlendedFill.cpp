@@ -1,5 +1,7 @@
 #include "engine/render/BlendedFill.h"
 
+#include "engine/render/DrawArea.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -22,28 +24,19 @@ bool BlendedFill::Fill(const SDL_FRect& rect, SDL_Color color) {
     if (!target_ || SDL_GetRenderTarget(renderer_)) return false;
     const uint32_t format = target_->format->format;
     if ((format != SDL_PIXELFORMAT_ARGB8888 && format != SDL_PIXELFORMAT_RGB888) || SDL_MUSTLOCK(target_)) return false;
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1) return false;
-    // SDL places a fill by truncating its corner and size (a size at least 1), then clips it to the
-    // viewport and the clip rectangle, which sit in the viewport.
+    // SDL places a fill by truncating its corner and size (a size at least 1), then clips it as any draw.
+    const SDL_Rect area{static_cast<int>(rect.x), static_cast<int>(rect.y), SDL_max(static_cast<int>(rect.w), 1),
+                        SDL_max(static_cast<int>(rect.h), 1)};
+    SDL_Rect part;
+    if (!VisiblePart(renderer_, area, part)) return false;
+    if (part.w <= 0 || part.h <= 0) return true;
     SDL_Rect viewport;
     SDL_RenderGetViewport(renderer_, &viewport);
-    SDL_Rect area{static_cast<int>(rect.x) + viewport.x, static_cast<int>(rect.y) + viewport.y,
-                  SDL_max(static_cast<int>(rect.w), 1), SDL_max(static_cast<int>(rect.h), 1)};
-    SDL_Rect bounds = viewport;
-    if (bounds.w <= 0 || bounds.h <= 0) bounds = {0, 0, target_->w, target_->h};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        clip.x += viewport.x;
-        clip.y += viewport.y;
-        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) return true;
-    }
-    const SDL_Rect whole{0, 0, target_->w, target_->h};
-    if (!SDL_IntersectRect(&bounds, &whole, &bounds) || !SDL_IntersectRect(&area, &bounds, &area)) return true;
+    part.x += viewport.x;  // into the target's own pixels
+    part.y += viewport.y;
+    if (part.x < 0 || part.y < 0 || part.x + part.w > target_->w || part.y + part.h > target_->h) return false;
     SDL_RenderFlush(renderer_);  // what was queued before lies under the fill
-    return BlendRect(target_, area, color);
+    return BlendRect(target_, part, color);
 }
 
 bool BlendedFill::BlendRect(SDL_Surface* surface, const SDL_Rect& area, SDL_Color color) {

@@ -1,5 +1,7 @@
 #include "engine/render/ClippedCopy.h"
 
+#include "engine/render/DrawArea.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -63,25 +65,6 @@ ClippedCopy::Scratch* ClippedCopy::ScratchFor(const Look& look, int w, int h) {
     return pick;
 }
 
-bool ClippedCopy::Shown(const SDL_Rect& dst, SDL_Rect& part) const {
-    int targetW = 0, targetH = 0;
-    float scaleX = 1, scaleY = 1;
-    SDL_RenderGetScale(renderer_, &scaleX, &scaleY);
-    if (scaleX != 1 || scaleY != 1 || SDL_GetRendererOutputSize(renderer_, &targetW, &targetH) != 0) return false;
-    // Copies are placed in the viewport; the target is the whole output.
-    SDL_Rect viewport;
-    SDL_RenderGetViewport(renderer_, &viewport);
-    SDL_Rect shown{-viewport.x, -viewport.y, targetW, targetH};
-    part = SDL_Rect{0, 0, 0, 0};
-    if (SDL_RenderIsClipEnabled(renderer_)) {
-        SDL_Rect clip;
-        SDL_RenderGetClipRect(renderer_, &clip);
-        if (!SDL_IntersectRect(&shown, &clip, &shown)) return true;
-    }
-    SDL_IntersectRect(&shown, &dst, &part);
-    return true;
-}
-
 int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirrored, const SDL_Rect& src,
                       const SDL_Rect& dst) {
     // Unscaled copies SDL clips itself; so does a texture target, which this never draws into.
@@ -90,7 +73,7 @@ int ClippedCopy::Copy(SDL_Texture* texture, const SDL_Surface* pixels, bool mirr
         src.y < 0 || src.x + src.w > pixels->w || src.y + src.h > pixels->h)
         return SDL_RenderCopy(renderer_, texture, &src, &dst);
     SDL_Rect part;
-    if (!Shown(dst, part)) return SDL_RenderCopy(renderer_, texture, &src, &dst);
+    if (!VisiblePart(renderer_, dst, part)) return SDL_RenderCopy(renderer_, texture, &src, &dst);
     if (part.w == dst.w && part.h == dst.h) return SDL_RenderCopy(renderer_, texture, &src, &dst);  // inside
     if (part.w <= 0 || part.h <= 0) return 0;
     // The look of the copy goes on the blit from the scratch, as SDL's own surface carries it.
@@ -134,7 +117,7 @@ bool ClippedCopy::CopyTurned(SDL_Texture* texture, const SDL_Surface* pixels, fl
               v1 = static_cast<int>(std::lround(std::max(vLeft, vRight)));
     if (u1 <= u0 || v1 <= v0 || u0 < 0 || v0 < 0 || u1 > pixels->w || v1 > pixels->h) return false;
     SDL_Rect part;
-    if (!Shown(dst, part)) return false;
+    if (!VisiblePart(renderer_, dst, part)) return false;
     if (part.w <= 0 || part.h <= 0) return true;  // nothing shows
     Look look;
     SDL_GetTextureBlendMode(texture, &look.blend);

@@ -48,8 +48,6 @@ private:
     };
     /// A scratch texture of at least w x h for copies of this look; null when none can be made.
     Scratch* ScratchFor(const Look& look, int w, int h);
-    /// The part of `dst` that shows on the target; false when none does or the target is not a plain one.
-    bool Shown(const SDL_Rect& dst, SDL_Rect& part) const;
 
     SDL_Renderer* renderer_;
     bool software_ = false;
